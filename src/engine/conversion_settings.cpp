@@ -1,0 +1,8 @@
+#include "engine/conversion_settings.h"
+
+ConversionSettings conversionSettings;
+
+void ResetConversionSettings()
+{
+    conversionSettings = ConversionSettings();
+}

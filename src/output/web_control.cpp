@@ -1,0 +1,154 @@
+#include "output/web_control.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+namespace {
+bool engineRunning = false;
+wxString runtimePath;
+
+bool ReadWholeFile(const wxString& path, std::vector<char>& bytes)
+{
+    if (path.empty() || !wxFileName::FileExists(path))
+        return false;
+    wxFFile file(path, "rb");
+    if (!file.IsOpened())
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(length));
+    return bytes.empty() || file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool WriteWholeFile(const wxString& path, const std::vector<char>& bytes)
+{
+    wxFFile file(path, "wb");
+    if (!file.IsOpened())
+        return false;
+    const bool ok = bytes.empty() || file.Write(bytes.data(), bytes.size()) == bytes.size();
+    return file.Close() && ok;
+}
+
+// A directory only this user can read, for the copies of the documents shown.
+wxString MakePrivateDirectory()
+{
+    wxString pattern = wxFileName::GetTempDir() + wxFILE_SEP_PATH + "KrevoImg-view-XXXXXX";
+    std::vector<char> buffer(pattern.utf8_str().length() + 1);
+    memcpy(buffer.data(), pattern.utf8_str().data(), buffer.size());
+    if (!mkdtemp(buffer.data()))
+        return wxString();
+    return wxString::FromUTF8(buffer.data());
+}
+} // namespace
+
+bool KrevoWebControl::AddPluginDirectory(const wxString& path)
+{
+    (void)path;
+    return true;
+}
+
+bool KrevoWebControl::InitializeEngine(const wxString& path)
+{
+    runtimePath = path;
+    if (!engineRunning)
+        engineRunning = wxWebView::IsBackendAvailable(wxWebViewBackendDefault);
+    return engineRunning;
+}
+
+bool KrevoWebControl::IsEngineRunning()
+{
+    return engineRunning;
+}
+
+wxString KrevoWebControl::GetRuntimePath()
+{
+    return runtimePath;
+}
+
+KrevoWebControl::KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    if (!engineRunning)
+        InitializeEngine(runtimePath);
+    if (!engineRunning)
+        return;
+    m_view = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
+                            wxWebViewBackendDefault, wxBORDER_NONE);
+    if (!m_view)
+        return;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_view, 1, wxEXPAND);
+    SetSizer(sizer);
+    m_view->Bind(wxEVT_WEBVIEW_LOADED, &KrevoWebControl::OnLoaded, this);
+    m_view->Bind(wxEVT_WEBVIEW_ERROR, &KrevoWebControl::OnLoaded, this);
+}
+
+KrevoWebControl::~KrevoWebControl()
+{
+    if (!m_copyDir.empty())
+        wxFileName::Rmdir(m_copyDir, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString KrevoWebControl::NextCopyPath()
+{
+    if (m_copyDir.empty() || !wxDirExists(m_copyDir))
+        m_copyDir = MakePrivateDirectory();
+    if (m_copyDir.empty())
+        return wxString();
+    // The view takes the document as XHTML by this ending.
+    return wxString::Format("%s%cdocument-%lu.xhtml", m_copyDir, wxFILE_SEP_PATH, ++m_copySerial);
+}
+
+void KrevoWebControl::RemoveOldCopies()
+{
+    if (!m_previousCopy.empty()) {
+        wxRemoveFile(m_previousCopy);
+        m_previousCopy.clear();
+    }
+}
+
+bool KrevoWebControl::OpenLocation(const wxString& location, unsigned int loadFlags, const void* postData)
+{
+    (void)loadFlags;
+    (void)postData;
+    if (!m_view)
+        return false;
+    std::vector<char> bytes;
+    if (!ReadWholeFile(location, bytes))
+        return false;
+    const wxString copy = NextCopyPath();
+    if (copy.empty() || !WriteWholeFile(copy, bytes))
+        return false;
+    // The copy on screen stays until the next document has loaded in its place.
+    RemoveOldCopies();
+    m_previousCopy = m_currentCopy;
+    m_currentCopy = copy;
+    m_loaded = false;
+    ++m_loadCount;
+    m_view->LoadURL(wxFileName::FileNameToURL(wxFileName(copy)));
+    return true;
+}
+
+void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
+{
+    // Only the load of the document handed over last counts (not the blank start page,
+    // nor a document that a newer one has replaced).
+    if (!m_currentCopy.empty() && event.GetURL() == wxFileName::FileNameToURL(wxFileName(m_currentCopy))) {
+        m_loaded = true;
+        RemoveOldCopies();
+    }
+    event.Skip();
+}
+
+wxString KrevoWebControl::GetPageText() const
+{
+    return m_view ? m_view->GetPageText() : wxString();
+}

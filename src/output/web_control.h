@@ -1,0 +1,52 @@
+// The preview pane's browser control: a small layer over wxWebView that offers the four
+// operations the program uses (plug-in directory, engine start, construction, open-location).
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/string.h>
+
+class wxWebView;
+class wxWebViewEvent;
+
+class KrevoWebControl : public wxPanel {
+public:
+    // Accepts a plug-in directory; this view has no plug-ins, so it is ignored.
+    static bool AddPluginDirectory(const wxString& path);
+    // Keeps the runtime path and checks that the web view backend can be used.
+    // Returns true when the engine runs (also when it already ran).
+    static bool InitializeEngine(const wxString& path);
+    static bool IsEngineRunning();
+    static wxString GetRuntimePath();
+
+    KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize);
+    ~KrevoWebControl() override;
+
+    // Starts loading the local document at `location` in place of what is shown. The
+    // document is read at once, so the caller may remove the file as soon as this returns.
+    // Returns false when the engine is not running or the file cannot be read.
+    bool OpenLocation(const wxString& location, unsigned int loadFlags = 0,
+                      const void* postData = nullptr);
+
+    // The underlying view, or null when the engine did not start.
+    wxWebView* GetWebView() const { return m_view; }
+    // Number of documents handed to the view so far.
+    unsigned long GetLoadCount() const { return m_loadCount; }
+    // True once the last document handed to the view has finished loading.
+    bool IsLoaded() const { return m_loaded; }
+    // Text of the page shown (empty when nothing is shown).
+    wxString GetPageText() const;
+
+private:
+    void OnLoaded(wxWebViewEvent& event);
+    wxString NextCopyPath();
+    void RemoveOldCopies();
+
+    wxWebView* m_view = nullptr;
+    wxString m_copyDir;        // private directory holding the document being shown
+    wxString m_currentCopy;
+    wxString m_previousCopy;
+    unsigned long m_loadCount = 0;
+    unsigned long m_copySerial = 0;
+    bool m_loaded = false;
+};
