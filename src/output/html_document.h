@@ -1,0 +1,20 @@
+// The XHTML document that carries a piece of text art: a fixed header, the body as given
+// (already holding its own markup, never escaped) and a fixed footer. No window code here.
+#pragma once
+
+#include <string>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// The three lines header, body, footer. A non-zero font size (negative ones included)
+// wraps the body in <font size="N">...</font>; size 0 leaves it bare.
+wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize);
+
+// The bytes of the document file: every line followed by "\n", UTF-8 without a
+// byte-order mark.
+std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize);
+
+// Writes the document bytes to `path`, replacing what is there. Returns false when the
+// file cannot be opened or fully written.
+bool WriteHtmlDocumentFile(const wxString& path, const wxString& body, int fontSize);
