@@ -12,6 +12,7 @@
 
 namespace {
 bool engineRunning = false;
+bool backendBlocked = false;
 wxString runtimePath;
 
 bool ReadWholeFile(const wxString& path, std::vector<char>& bytes)
@@ -58,9 +59,16 @@ bool KrevoWebControl::AddPluginDirectory(const wxString& path)
 bool KrevoWebControl::InitializeEngine(const wxString& path)
 {
     runtimePath = path;
-    if (!engineRunning)
+    if (!engineRunning && !backendBlocked)
         engineRunning = wxWebView::IsBackendAvailable(wxWebViewBackendDefault);
     return engineRunning;
+}
+
+void KrevoWebControl::SetBackendAvailableForTesting(bool available)
+{
+    backendBlocked = !available;
+    if (backendBlocked)
+        engineRunning = false;
 }
 
 bool KrevoWebControl::IsEngineRunning()
@@ -150,5 +158,12 @@ void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
 
 wxString KrevoWebControl::GetPageText() const
 {
-    return m_view ? m_view->GetPageText() : wxString();
+    if (!m_view)
+        return wxString();
+    // wxWebView::GetPageText needs wx's WebKit extension, which Debian installs where
+    // the library does not look for it; the page's own script gives the same text.
+    wxString text;
+    if (!m_view->RunScript("document.body ? document.body.innerText : ''", &text))
+        return wxString();
+    return text;
 }

@@ -17,6 +17,9 @@ public:
     static bool InitializeEngine(const wxString& path);
     static bool IsEngineRunning();
     static wxString GetRuntimePath();
+    // For tests: while `available` is false the engine counts as stopped and cannot be
+    // started, as on a machine without a usable web view backend.
+    static void SetBackendAvailableForTesting(bool available);
 
     KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);

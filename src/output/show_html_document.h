@@ -1,0 +1,11 @@
+// Shows a piece of text art in the preview pane: wraps it into the XHTML document, writes
+// that to a new temporary file, has the preview control open it and removes the file.
+#pragma once
+
+#include <wx/string.h>
+
+// Writes the document for `body` (font variant for a non-zero `fontSize`, plain for 0) to
+// a new file "KrevoImg-..." in the temporary directory, tells
+// conversionSettings.previewControl to open it (nothing is opened while there is no
+// control) and removes the file before returning. Failures are not reported.
+void ShowHtmlDocument(wxString body, int fontSize);
