@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct DocumentCase {
     int fontSize;
     std::string expectedBytes;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Header() { return kDocumentHeader; }
 
@@ -117,6 +121,8 @@ struct FillCase {
     const char* name;
     wchar_t fill;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 const FillCase kFillCases[] = {
     {"dot", L'.'}, {"no_break_space", wchar_t(0x00A0)}, {"hyphen", L'-'}, {"comma", L','}};
