@@ -29,6 +29,12 @@ static_assert(kMaxCellTextLength == 65, "fill character and up to 64 marks");
 size_t FitCellPixels(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
                      int tintThreshold, bool secondPass, wchar_t* out);
 
+// The same fit in plain C++, one pixel and one bit at a time, for any processor.
+// FitCellPixels uses the processor's vector and bit-count instructions where it can and
+// gives the same results.
+size_t FitCellPixelsPortable(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
+                             int tintThreshold, bool secondPass, wchar_t* out);
+
 // The text of one cell image: conversionSettings.fillChar followed by its marks, fitted
 // with conversionSettings.tintThreshold. The second pass is left out when
 // conversionSettings.cancelRequested is set once the first pass is done. Adds the number

@@ -80,6 +80,24 @@ protected:
             << "threshold " << threshold << (cancel ? ", cancelled" : "");
         EXPECT_EQ(conversionSettings.markCount, literalMarks);
         EXPECT_EQ(conversionSettings.markCount, 3 + static_cast<double>(fast.length() - 1));
+        if (cell.IsOk() && cell.GetWidth() == kCellSize && cell.GetHeight() == kCellSize) {
+            EXPECT_EQ(CodePoints(FitWithKernels(cell.GetData(), kCellSize * 3, fill, threshold, !cancel)),
+                      CodePoints(literal));
+        }
+    }
+
+    // Fits with both builds of the pixel kernel, expecting them to agree, and returns the text.
+    static wxString FitWithKernels(const unsigned char* topLeft, size_t stride, wchar_t fill,
+                                   int threshold, bool secondPass)
+    {
+        wchar_t fast[kMaxCellTextLength];
+        wchar_t portable[kMaxCellTextLength];
+        const size_t fastLength = FitCellPixels(topLeft, stride, fill, threshold, secondPass, fast);
+        const size_t portableLength =
+            FitCellPixelsPortable(topLeft, stride, fill, threshold, secondPass, portable);
+        EXPECT_EQ(CodePoints(wxString(portable, portableLength)), CodePoints(wxString(fast, fastLength)))
+            << "portable build of the kernel";
+        return wxString(fast, fastLength);
     }
 };
 
@@ -190,10 +208,9 @@ TEST_F(CellFitting, MostHitsOfEachMarkComeFromAnAllBlackCell)
     const wxImage black = SolidCell(0, 0, 0);
     const unsigned char* pixels = black.GetData();
     for (const auto& [mark, hits] : maxHits) {
-        wchar_t text[kMaxCellTextLength];
         const auto passes = [&](int threshold) {
-            const size_t length = FitCellPixels(pixels, kCellSize * 3, L'.', threshold, false, text);
-            return std::wstring(text, length).find(mark) != std::wstring::npos;
+            return FitWithKernels(pixels, kCellSize * 3, L'.', threshold, false).Find(wxUniChar(mark))
+                   != wxNOT_FOUND;
         };
         EXPECT_TRUE(passes(hits - 1)) << std::hex << int(mark);
         EXPECT_FALSE(passes(hits)) << std::hex << int(mark);
@@ -405,10 +422,9 @@ TEST_F(CellFitting, PixelKernelReadsTheCellInsideALargerImage)
         // A copy of exactly the picture's bytes, so that the sanitizers see any overrun.
         const size_t stride = static_cast<size_t>(width) * 3;
         std::vector<unsigned char> bytes(picture.GetData(), picture.GetData() + stride * height);
-        wchar_t text[kMaxCellTextLength];
-        const size_t length = FitCellPixels(bytes.data() + top * stride + left * 3, stride, L',',
-                                            threshold, secondPass, text);
-        EXPECT_EQ(CodePoints(wxString(text, length)), CodePoints(literal))
+        EXPECT_EQ(CodePoints(FitWithKernels(bytes.data() + top * stride + left * 3, stride, L',',
+                                            threshold, secondPass)),
+                  CodePoints(literal))
             << "cell at " << left << ", " << top << ", threshold " << threshold;
     }
 }
