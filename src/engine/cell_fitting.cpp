@@ -226,7 +226,12 @@ MarkSet PassedMarksOfAnyImage(const FootprintMaskTable& table, const unsigned ch
 size_t FitCellPixels(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
                      int tintThreshold, bool secondPass, wchar_t* out)
 {
-    const FootprintMaskTable& table = FootprintMasks();
+    return FitCellPixels(FootprintMasks(), topLeft, stride, fillChar, tintThreshold, secondPass, out);
+}
+
+size_t FitCellPixels(const FootprintMaskTable& table, const unsigned char* topLeft, size_t stride,
+                     wchar_t fillChar, int tintThreshold, bool secondPass, wchar_t* out)
+{
     uint64_t dark[kFootprintMaskWords];
 #if defined(__SSE2__)
     ReadDarkMask(table, topLeft, stride, dark,

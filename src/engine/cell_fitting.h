@@ -29,6 +29,10 @@ static_assert(kMaxCellTextLength == 65, "fill character and up to 64 marks");
 size_t FitCellPixels(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
                      int tintThreshold, bool secondPass, wchar_t* out);
 
+// The same fit against the footprints of `table` instead of the glyph footprint table.
+size_t FitCellPixels(const FootprintMaskTable& table, const unsigned char* topLeft, size_t stride,
+                     wchar_t fillChar, int tintThreshold, bool secondPass, wchar_t* out);
+
 // The same fit in plain C++, one pixel and one bit at a time, for any processor.
 // FitCellPixels uses the processor's vector and bit-count instructions where it can and
 // gives the same results.

@@ -78,17 +78,15 @@ void AppendSecondPassFootprintList(wxArrayString& list)
     }
 }
 
-namespace {
-
-FootprintMaskTable BuildFootprintMasks()
+FootprintMaskTable ReadFootprintMasks(const wchar_t* const (&entries)[kFootprintCount])
 {
     FootprintMaskTable table;
     table.firstRow = kFootprintMaskSide;
     table.firstColumn = kFootprintMaskSide;
     for (int i = 0; i < kFootprintCount; ++i) {
         FootprintMask& entry = table.entries[i];
-        entry.mark = GlyphFootprintMark(i);
-        ReadFootprint(kGlyphFootprints[i], [&](double column, double row) {
+        entry.mark = entries[i][1];
+        ReadFootprint(entries[i], [&](double column, double row) {
             const int x = static_cast<int>(column);
             const int y = static_cast<int>(row);
             entry.positions.emplace_back(x, y);
@@ -113,10 +111,8 @@ FootprintMaskTable BuildFootprintMasks()
     return table;
 }
 
-} // namespace
-
 const FootprintMaskTable& FootprintMasks()
 {
-    static const FootprintMaskTable table = BuildFootprintMasks();
+    static const FootprintMaskTable table = ReadFootprintMasks(kGlyphFootprints);
     return table;
 }

@@ -99,5 +99,8 @@ struct FootprintMaskTable {
     int reachRow = -1;
 };
 
+// Reads the masks of a table of entries written like kGlyphFootprints.
+FootprintMaskTable ReadFootprintMasks(const wchar_t* const (&entries)[kFootprintCount]);
+
 // The masks read from kGlyphFootprints, built on first use.
 const FootprintMaskTable& FootprintMasks();

@@ -259,6 +259,37 @@ TEST_F(CellFitting, AlphaIsIgnored)
                                            0x0362, 0x0338}}))));
 }
 
+TEST_F(CellFitting, RepeatedPositionOfAnEntryCountsEachTime)
+{
+    // Entry 1 lists (5, 7) twice; entry 2 lists it once; the others lie outside the cell.
+    const wchar_t* entries[kFootprintCount];
+    entries[0] = L".\u0300,5-75:0,5-75:9,6-75:0";
+    entries[1] = L".\u0301,5-75:0,6-75:0";
+    for (int i = 2; i < kFootprintCount; ++i) {
+        entries[i] = L".\u0302,0-68:0";
+    }
+    const FootprintMaskTable table = ReadFootprintMasks(entries);
+    EXPECT_FALSE(table.entries[0].positionsUnique);
+    EXPECT_TRUE(table.entries[1].positionsUnique);
+
+    wxImage cell = SolidCell(255, 255, 255);
+    SetDark(cell, 5, 7);
+    const struct {
+        int threshold;
+        const wchar_t* text;
+    } cases[] = {
+        {2, L"."},
+        {1, L".\u0300\u0300\u0300"},
+        {0, L".\u0300\u0301\u0300\u0301\u0300\u0301"},
+    };
+    for (const auto& c : cases) {
+        wchar_t text[kMaxCellTextLength];
+        const size_t length = FitCellPixels(table, cell.GetData(), kCellSize * 3, L'.', c.threshold,
+                                            true, text);
+        EXPECT_EQ(CodePoints(wxString(text, length)), CodePoints(c.text)) << c.threshold;
+    }
+}
+
 // ---- Against the literal reading ------------------------------------------------------
 
 const int kThresholds[] = {-1, 0, 8, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 40};

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <regex>
 #include <string>
@@ -106,6 +107,25 @@ TEST(FootprintTableText, EntriesHaveTheDocumentedShapeMarksAndSizes)
     }
     EXPECT_EQ(totalLength, 4445u);
     EXPECT_EQ(totalTriples, 504);
+}
+
+TEST(FootprintTableText, EntriesMatchTheTableTextExactly)
+{
+    // FNV-1a over the 16-bit code units of each entry string, worked out from the
+    // published table with a separate script; any changed, lost or added character shows.
+    const uint32_t kEntryHashes[kFootprintCount] = {
+        0x51166282, 0x64ac3233, 0x9cd3ce99, 0x94221b6b, 0x54dbf31f, 0x70337cc4,
+        0x3ecdb060, 0xfe96b47d, 0x951bdcab, 0xb8846342, 0x9e9e4919, 0xbbd44d0d,
+        0xcae14855, 0x82f64a34, 0x72c99b62, 0x4c8cc27e, 0xdaafedd9, 0x790251e4,
+        0x3e6c3f26, 0xa60cbe38, 0x5ff0df70, 0x3711d0c1,
+    };
+    for (int i = 0; i < kFootprintCount; ++i) {
+        uint32_t hash = 0x811c9dc5u;
+        for (const wchar_t* c = GlyphFootprint(i); *c != 0; ++c) {
+            hash = (hash ^ static_cast<uint32_t>(*c)) * 0x01000193u;
+        }
+        EXPECT_EQ(hash, kEntryHashes[i]) << "entry " << i + 1;
+    }
 }
 
 TEST(FootprintTableText, EveryEntryHoldsTheBaseDotWithItsGreyLevels)
