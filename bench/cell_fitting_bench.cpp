@@ -1,6 +1,6 @@
-// Cell fitting per cell: the pixel kernel, FitCell on cut cell images, and the literal
-// reading of the algorithm, on the cells of a generated picture with gradients, shapes,
-// stripes and speckles. Each iteration fits one cell, so the time shown is per cell.
+// Cell fitting per cell: the pixel kernel (both builds), FitCell on cut cell images, and
+// the literal reading of the algorithm, on the cells of a generated picture with
+// gradients, shapes, stripes and speckles. Each iteration fits one cell, so the time shown is per cell.
 // After the runs the speed-ups over the literal reading are printed.
 #include <benchmark/benchmark.h>
 
@@ -124,6 +124,25 @@ void BM_FitCellPixels(benchmark::State& state)
     Describe(state, cells, marks, fitted);
 }
 BENCHMARK(BM_FitCellPixels);
+
+void BM_FitCellPixelsPortable(benchmark::State& state)
+{
+    const Cells& cells = TheCells();
+    wchar_t text[kMaxCellTextLength];
+    size_t index = 0;
+    double marks = 0;
+    size_t fitted = 0;
+    for (auto _ : state) {
+        const size_t length =
+            FitCellPixelsPortable(cells.topLefts[index], cells.stride, L'.', 20, true, text);
+        benchmark::DoNotOptimize(text);
+        marks += static_cast<double>(length - 1);
+        ++fitted;
+        index = index + 1 == cells.topLefts.size() ? 0 : index + 1;
+    }
+    Describe(state, cells, marks, fitted);
+}
+BENCHMARK(BM_FitCellPixelsPortable);
 
 void BM_FitCell(benchmark::State& state)
 {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,19 +52,39 @@ struct Triple {
     int grey;
 };
 
-// Splits an entry's footprint list with a pattern, independently of the reader.
+// Splits an entry's footprint list by its grammar, independently of the reader: triples
+// "column-row:grey" of unsigned decimals without leading zeros, separated by ",".
 std::vector<Triple> SplitTriples(const std::wstring& footprint)
 {
-    static const std::wregex triple(L"(0|[1-9][0-9]*)-(0|[1-9][0-9]*):(0|[1-9][0-9]*)");
     std::vector<Triple> triples;
-    size_t expectedStart = 0;
-    for (auto it = std::wsregex_iterator(footprint.begin(), footprint.end(), triple);
-         it != std::wsregex_iterator(); ++it) {
-        EXPECT_EQ(static_cast<size_t>(it->position()), expectedStart) << "stray text in list";
-        expectedStart = it->position() + it->length() + 1;  // past the separating ","
-        triples.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    size_t at = 0;
+    const auto number = [&](wchar_t terminator) {
+        const size_t start = at;
+        int value = 0;
+        while (at < footprint.size() && footprint[at] >= L'0' && footprint[at] <= L'9') {
+            value = value * 10 + (footprint[at++] - L'0');
+        }
+        EXPECT_GT(at, start) << "number expected at " << start;
+        EXPECT_FALSE(at - start > 1 && footprint[start] == L'0') << "leading zero at " << start;
+        if (terminator != 0) {
+            EXPECT_TRUE(at < footprint.size() && footprint[at] == terminator)
+                << "'" << static_cast<char>(terminator) << "' expected at " << at;
+            ++at;
+        }
+        return value;
+    };
+    while (at < footprint.size() && !::testing::Test::HasFailure()) {
+        Triple t{};
+        t.column = number(L'-');
+        t.row = number(L':');
+        t.grey = number(0);
+        triples.push_back(t);
+        if (at < footprint.size()) {
+            EXPECT_EQ(footprint[at], L',') << "at " << at;
+            ++at;
+            EXPECT_LT(at, footprint.size()) << "list must end with a triple";
+        }
     }
-    EXPECT_EQ(expectedStart, footprint.size() + 1) << "list must end with a triple";
     return triples;
 }
 
