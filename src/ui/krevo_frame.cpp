@@ -1,5 +1,7 @@
 #include "ui/krevo_frame.h"
 
+#include <algorithm>
+
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -76,6 +78,36 @@ wxString IdName(const char* literal)
 {
     return wxString(literal);
 }
+
+// Several panes share one name; the docking manager wants names to be unique, so a name
+// that is already taken gets the control's window name appended.
+wxString PaneName(wxAuiManager* manager, const wxString& name, wxWindow* window)
+{
+    if (!manager->GetPane(name).IsOk())
+        return name;
+    return name + "_" + window->GetName();
+}
+
+// GTK 3 cannot draw a slider lower than its theme's minimum height (it draws nothing at
+// all), so a slider gets at least that height; its width and position stay as laid out.
+void EnsureDrawableHeight(wxWindow* control)
+{
+    const int needed = control->GetBestSize().y;
+    const wxSize size = control->GetSize();
+    if (size.y < needed)
+        control->SetSize(wxSize(size.x, needed));
+}
+
+// A label made bold after creation keeps the size of its normal-weight text; let it grow
+// to fit the new font.
+void SetLabelFont(wxStaticText* label, const wxFont& font)
+{
+    label->SetFont(font);
+    const wxSize text = label->GetTextExtent(label->GetLabel());
+    const wxSize size = label->GetSize();
+    if (size.x < text.x || size.y < text.y)
+        label->SetSize(wxSize(std::max(size.x, text.x), std::max(size.y, text.y)));
+}
 } // namespace
 
 KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
@@ -91,7 +123,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     Button->SetFocus();
     Button->SetFont(ButtonFont());
     AuiManager1->AddPane(Button, wxAuiPaneInfo()
-                                     .Name("PaneName")
+                                     .Name(PaneName(AuiManager1, "PaneName", Button))
                                      .Caption(_("Run"))
                                      .CaptionVisible(false)
                                      .CloseButton(false)
@@ -107,7 +139,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     Gauge1 = new wxGauge(this, ID_GAUGE1, 100, wxPoint(431, 582), wxDefaultSize, 0, wxDefaultValidator,
                          IdName("ID_GAUGE1"));
     AuiManager1->AddPane(Gauge1, wxAuiPaneInfo()
-                                     .Name("PaneName")
+                                     .Name(PaneName(AuiManager1, "PaneName", Gauge1))
                                      .Caption(_("Pane caption"))
                                      .CaptionVisible(false)
                                      .CloseButton(false)
@@ -135,7 +167,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                              wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTONNEW"));
     ButtonNew->SetFont(OpenButtonFont());
     AuiManager1->AddPane(ButtonNew, wxAuiPaneInfo()
-                                        .Name("PaneName")
+                                        .Name(PaneName(AuiManager1, "PaneName", ButtonNew))
                                         .Caption(_("Pane caption"))
                                         .CaptionVisible(false)
                                         .CloseButton(false)
@@ -154,7 +186,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                           wxSize(57, 49), wxFULL_REPAINT_ON_RESIZE,
                                           IdName("ID_STATICBITMAPVIEW"));
     AuiManager1->AddPane(PanelImage, wxAuiPaneInfo()
-                                         .Name("PaneName")
+                                         .Name(PaneName(AuiManager1, "PaneName", PanelImage))
                                          .Caption(_("Image"))
                                          .CaptionVisible(false)
                                          .MaximizeButton()
@@ -181,14 +213,15 @@ void KrevoImgFrame::CreateSettingsPanel()
 {
     Slider = new wxSlider(Panel1, ID_SLIDER, 28, 25, 35, wxPoint(8, 128), wxSize(176, 22), 0,
                           wxDefaultValidator, IdName("ID_SLIDER"));
+    EnsureDrawableHeight(Slider);
     StaticTextReduce = new wxStaticText(Panel1, ID_STATICTEXTREDUCE, _("Number of Krevos (Tint)"),
                                         wxPoint(8, 112), wxDefaultSize, 0, IdName("ID_STATICTEXTREDUCE"));
-    StaticTextReduce->SetFont(HeadingFont());
+    SetLabelFont(StaticTextReduce, HeadingFont());
     StaticText = new wxStaticText(Panel1, ID_STATICTEXT, _("28"), wxPoint(192, 128), wxSize(40, 16), 0,
                                   IdName("ID_STATICTEXT"));
     StaticTextWH = new wxStaticText(Panel1, ID_STATICTEXTWH, _("Set Width and Height"), wxPoint(8, 152),
                                     wxDefaultSize, 0, IdName("ID_STATICTEXTWH"));
-    StaticTextWH->SetFont(HeadingFont());
+    SetLabelFont(StaticTextWH, HeadingFont());
     StaticTextInfo = new wxStaticText(
         Panel1, ID_STATICTEXTINFO,
         _("Use this option to limit the total number of lines or maximum number of root-characters for each "
@@ -196,15 +229,17 @@ void KrevoImgFrame::CreateSettingsPanel()
         wxPoint(8, 168), wxSize(216, 72), 0, IdName("ID_STATICTEXTINFO"));
     SliderWidth = new wxSlider(Panel1, ID_SLIDERWIDTH, 180, 90, 180, wxPoint(96, 240), wxSize(128, 22), 0,
                                wxDefaultValidator, IdName("ID_SLIDERWIDTH"));
+    EnsureDrawableHeight(SliderWidth);
     StaticTextWidth = new wxStaticText(Panel1, ID_STATICTEXTWIDTH, _("Width   100%"), wxPoint(8, 240),
                                        wxDefaultSize, 0, IdName("ID_STATICTEXTWIDTH"));
     StaticTextHeight = new wxStaticText(Panel1, ID_STATICTEXTHEIGHT, _("Height 100%"), wxPoint(8, 264),
                                         wxDefaultSize, 0, IdName("ID_STATICTEXTHEIGHT"));
     SliderHeight = new wxSlider(Panel1, ID_SLIDERHEIGHT, 180, 90, 180, wxPoint(96, 264), wxSize(128, 22), 0,
                                 wxDefaultValidator, IdName("ID_SLIDERHEIGHT"));
+    EnsureDrawableHeight(SliderHeight);
     StaticTextMisc = new wxStaticText(Panel1, ID_STATICTEXTMISC, _("Miscellaneous Options"), wxPoint(8, 352),
                                       wxDefaultSize, 0, IdName("ID_STATICTEXTMISC"));
-    StaticTextMisc->SetFont(HeadingFont());
+    SetLabelFont(StaticTextMisc, HeadingFont());
     CheckBoxSpeed = new wxCheckBox(Panel1, ID_CHECKBOXSPEED, _("Improve speed (lower quality)"),
                                    wxPoint(8, 472), wxDefaultSize, 0, wxDefaultValidator,
                                    IdName("ID_CHECKBOXSPEED"));
@@ -220,7 +255,7 @@ void KrevoImgFrame::CreateSettingsPanel()
                                      wxDefaultSize, 0, wxDefaultValidator, IdName("ID_RADIOBUTTON2"));
     StaticTextFill = new wxStaticText(Panel1, ID_STATICTEXTFILL, _("Fill empty space with"), wxPoint(8, 8),
                                       wxDefaultSize, 0, IdName("ID_STATICTEXTFILL"));
-    StaticTextFill->SetFont(HeadingFont());
+    SetLabelFont(StaticTextFill, HeadingFont());
     RadioButton3 = new wxRadioButton(Panel1, ID_RADIOBUTTON3, _("Minus '-'"), wxPoint(8, 56), wxDefaultSize, 0,
                                      wxDefaultValidator, IdName("ID_RADIOBUTTON3"));
     RadioButton4 = new wxRadioButton(Panel1, ID_RADIOBUTTON4, _("Comma ','"), wxPoint(8, 72), wxDefaultSize, 0,
