@@ -1,0 +1,194 @@
+#include "engine/conversion_run.h"
+
+#include <wx/intl.h>
+
+#include "engine/cell_fitting.h"
+#include "engine/conversion_settings.h"
+#include "engine/image_preparation.h"
+#include "engine/line_assembly.h"
+
+const wchar_t kTopEdgeSuffix[3] = {L'\u033F', L'\u0308', L'\u033F'};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Dark pixels (red below 255) of a cell's top row; a cell gets the top-edge suffix when
+// there are more than width / 2.3 of them, that is 9 or more of 20.
+bool TopRowIsDark(const unsigned char* topLeft)
+{
+    int dark = 0;
+    for (int x = 0; x < kCellSize; ++x)
+        dark += topLeft[3 * x] < 255 ? 1 : 0;
+    return dark > kCellSize / 2.3;
+}
+
+// The text of a fully dark cell, fitted once per run from an all-black cell.
+size_t BuildSolidCellText(wchar_t fillChar, wchar_t* out)
+{
+    static const unsigned char black[kCellSize * kCellSize * 3] = {};
+    size_t length = FitCellPixels(black, kCellSize * 3, fillChar, conversionSettings.tintThreshold,
+                                  !conversionSettings.cancelRequested, out);
+    for (wchar_t mark : kTopEdgeSuffix)
+        out[length++] = mark;
+    return length;
+}
+
+class GridWalk {
+public:
+    GridWalk(const wxImage& working, const ConversionOptions& options, ConversionHost& host)
+        : m_options(options), m_host(host), m_width(working.GetWidth()), m_height(working.GetHeight()),
+          m_stride(static_cast<size_t>(m_width) * 3), m_data(working.GetData()),
+          m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider))
+    {
+        m_progress.total = static_cast<int64_t>(m_width) * m_height;
+        const Clock::time_point now = Clock::now();
+        m_nextTick = now;
+        m_nextPreview = now + options.previewInterval;
+    }
+
+    void Run()
+    {
+        ConversionSettings& s = conversionSettings;
+        for (int y = 0; y < m_height; y += m_steps.vertical) {
+            const size_t rowStart = RowStart();
+            for (int x = 0; x < m_width; x += m_steps.horizontal) {
+                WriteCell(x, y);
+                if (s.cancelRequested)
+                    break;
+            }
+            RowEnd(rowStart, m_host);
+            if (s.cancelRequested)
+                break;
+        }
+    }
+
+private:
+    void WriteCell(int x, int y)
+    {
+        ConversionSettings& s = conversionSettings;
+        m_progress.progress += static_cast<int64_t>(m_steps.horizontal) * m_steps.vertical;
+        Tick();
+
+        const bool whole = x + kCellSize <= m_width && y + kCellSize <= m_height;
+        const unsigned char* topLeft = whole ? m_data + y * m_stride + static_cast<size_t>(x) * 3 : nullptr;
+        const wchar_t fill = s.fillChar;
+
+        if (m_host.SpeedMode()) {
+            const int kind = whole ? ClassifyCellPixels(topLeft, m_stride, kCellSize, kCellSize) : kCellMixed;
+            if (kind == kCellBlank) {
+                Append(&fill, 1, 0);
+                AfterCell();
+                return;
+            }
+            if (kind == kCellSolid) {
+                if (s.solidCellCacheStale) {
+                    s.solidCellCacheStale = false;
+                    m_solidLength = BuildSolidCellText(fill, m_solidText);
+                }
+                Append(m_solidText, m_solidLength, m_solidLength - 1);
+                AfterCell();
+                return;
+            }
+        }
+
+        wchar_t text[kMaxCellTextLength + 3];
+        size_t length = 1;
+        text[0] = fill;
+        if (whole) {
+            length = FitCellPixels(topLeft, m_stride, fill, s.tintThreshold, !s.cancelRequested, text);
+            if (TopRowIsDark(topLeft)) {
+                for (wchar_t mark : kTopEdgeSuffix)
+                    text[length++] = mark;
+            }
+        }
+        Append(text, length, length - 1);
+        AfterCell();
+    }
+
+    void Append(const wchar_t* text, size_t length, size_t marks)
+    {
+        conversionSettings.outputText.append(text, length);
+        conversionSettings.charCount += static_cast<double>(length);
+        conversionSettings.markCount += static_cast<double>(marks);
+    }
+
+    void AfterCell()
+    {
+        if (!m_host.ShowPreview())
+            return;
+        const Clock::time_point now = Clock::now();
+        if (now < m_nextPreview)
+            return;
+        m_host.ShowDocument(conversionSettings.outputText);
+        m_nextPreview = Clock::now() + m_options.previewInterval;
+    }
+
+    void Tick()
+    {
+        // Reading the clock costs little next to a cell, but not nothing: look at it every
+        // few cells unless every cell must tick.
+        if (m_options.tickInterval.count() > 0 && (++m_cellsSinceClock & 15) != 0)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (now < m_nextTick)
+            return;
+        m_progress.percent = m_progress.total > 0 ? m_progress.progress * 100 / m_progress.total : 100;
+        m_progress.markCount = conversionSettings.markCount;
+        m_progress.charCount = conversionSettings.charCount;
+        m_host.OnTick(m_progress);
+        m_nextTick = Clock::now() + m_options.tickInterval;
+    }
+
+    const ConversionOptions& m_options;
+    ConversionHost& m_host;
+    const int m_width;
+    const int m_height;
+    const size_t m_stride;
+    const unsigned char* const m_data;
+    const CellSteps m_steps;
+    ConversionProgress m_progress;
+    Clock::time_point m_nextTick;
+    Clock::time_point m_nextPreview;
+    unsigned m_cellsSinceClock = 0;
+    wchar_t m_solidText[kMaxCellTextLength + 3] = {};
+    size_t m_solidLength = 0;
+};
+
+} // namespace
+
+void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host)
+{
+    ConversionSettings& s = conversionSettings;
+    s.cancelRequested = false;
+    s.markCount = 0;
+    s.charCount = 0;
+    s.solidCellCacheStale = true;
+    s.outputText.clear();
+    if (!source.IsOk()) {
+        host.ShowDocument(s.outputText);
+        return;
+    }
+
+    wxImage working = PrepareWorkingImage(source, options.border, options.blur);
+    host.OnRunStarted(static_cast<int64_t>(working.GetWidth()) * working.GetHeight());
+    FlattenTransparency(working);
+
+    GridWalk(working, options, host).Run();
+
+    if (host.SplitLines() && !s.cancelRequested)
+        SplitIntoBoxes(host.SplitMaximum());
+    host.ShowDocument(s.outputText);
+}
+
+wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount)
+{
+    return wxString::Format(_("Working: %i%% - %g of %g Chars are Krevos."), static_cast<int>(percent), markCount,
+                            charCount);
+}
+
+wxString FormatFinishedStatus(double markCount, double charCount)
+{
+    return wxString::Format(_("Finished: 100%% - %g of %g Chars are Krevos. %g Root-Characters."), markCount,
+                            charCount, charCount - markCount);
+}

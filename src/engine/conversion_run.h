@@ -1,0 +1,61 @@
+// The conversion loop: walks the cell grid of the prepared picture row by row, writes
+// each cell's text into conversionSettings.outputText, closes the rows, regroups the
+// lines into boxes when asked, and hands the finished text to the host to show.
+//
+// The loop knows no window. The host answers the live settings (read while the loop
+// runs), receives progress at intervals of a few tens of milliseconds (the window lets
+// pending events run there, which is how a stop request arrives) and shows documents.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "engine/live_settings.h"
+
+// Settings read once, when a run starts.
+struct ConversionOptions {
+    bool border = true;     // "Add 10px white border to img"
+    bool blur = false;      // "Blur image (for very thin lines)"
+    int widthSlider = 180;  // 90..180
+    int heightSlider = 180; // 90..180
+    // How often the host hears of the progress (and may let events run); zero: every cell.
+    std::chrono::milliseconds tickInterval{30};
+    // How often the preview is refreshed while "Show preview (slow)" is ticked.
+    std::chrono::milliseconds previewInterval{100};
+};
+
+struct ConversionProgress {
+    int64_t progress = 0; // area covered so far: steps multiplied, summed over the visited cells
+    int64_t total = 0;    // width times height of the prepared picture
+    int64_t percent = 0;  // progress * 100 / total, truncated; can pass 100 in the last rows
+    double markCount = 0;
+    double charCount = 0;
+};
+
+class ConversionHost : public LiveSettings {
+public:
+    // The prepared picture's area, known once border and blur are applied.
+    virtual void OnRunStarted(int64_t total) { (void)total; }
+    // Progress so far; called at most once per tick interval, before a cell is processed.
+    // A stop request made here (cancelRequested) is seen after that cell.
+    virtual void OnTick(const ConversionProgress& progress) { (void)progress; }
+    // Shows a document body: while running (preview) and once at the end.
+    virtual void ShowDocument(const wxString& body) { (void)body; }
+};
+
+// The three marks added after a cell whose top row is mostly dark.
+extern const wchar_t kTopEdgeSuffix[3];
+
+// Runs one conversion of `source` (an image that IsOk()). Resets the run fields of
+// conversionSettings (stop flag, counters, solid-cell cache, output text) first. On return
+// outputText holds the result (partial when stopped), markCount the combining marks in
+// it and charCount its characters (markup not counted), and the host has been asked to
+// show the document.
+void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host);
+
+// Status texts, with the counts formatted as "%g".
+wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount);
+wxString FormatFinishedStatus(double markCount, double charCount);
