@@ -298,5 +298,15 @@ KrevoImgFrame::~KrevoImgFrame()
 
 void KrevoImgFrame::BindHandlers()
 {
-    // Handlers are bound here as they are added.
+    Connect(ID_BUTTON, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnButtonClick));
+    Connect(ID_SLIDER, wxEVT_SCROLL_CHANGED, wxScrollEventHandler(KrevoImgFrame::OnSliderCmdScrollChanged));
+    Connect(ID_SLIDERWIDTH, wxEVT_SCROLL_CHANGED,
+            wxScrollEventHandler(KrevoImgFrame::OnSliderWidthCmdScrollChanged));
+    Connect(ID_SLIDERHEIGHT, wxEVT_SCROLL_CHANGED,
+            wxScrollEventHandler(KrevoImgFrame::OnSliderHeightCmdScrollChanged));
+    for (long id : {ID_RADIOBUTTON1, ID_RADIOBUTTON2, ID_RADIOBUTTON3, ID_RADIOBUTTON4}) {
+        Connect(id, wxEVT_COMMAND_RADIOBUTTON_SELECTED,
+                wxCommandEventHandler(KrevoImgFrame::OnRadioButton1Select));
+    }
+    Connect(ID_BUTTONNEW, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnButtonNewClick));
 }

@@ -2,6 +2,8 @@
 // Open New Image button, the settings panel, the image view and the browser preview.
 #pragma once
 
+#include <functional>
+
 #include <wx/frame.h>
 
 class wxAuiManager;
@@ -58,6 +60,28 @@ public:
 
     wxAuiManager* GetAuiManager() const { return AuiManager1; }
 
+    // Handlers (bound in the constructor).
+    void OnButtonClick(wxCommandEvent& event);
+    void OnButtonNewClick(wxCommandEvent& event);
+    void OnSliderCmdScrollChanged(wxScrollEvent& event);
+    void OnSliderWidthCmdScrollChanged(wxScrollEvent& event);
+    void OnSliderHeightCmdScrollChanged(wxScrollEvent& event);
+    void OnRadioButton1Select(wxCommandEvent& event);
+
+    // Recomputes the estimate of characters per line and lines for the picture shown.
+    void RefreshEstimateLabel();
+
+    // True while a conversion runs (also while a stopped one winds down).
+    bool IsConverting() const { return m_converting; }
+
+    // The file prompt and the error message box, replaceable (for tests).
+    using FileSelector = std::function<wxString(wxWindow* parent)>;
+    using MessageShower = std::function<void(const wxString& message, const wxString& caption)>;
+    void SetFileSelector(FileSelector selector) { m_fileSelector = std::move(selector); }
+    void SetMessageShower(MessageShower shower) { m_messageShower = std::move(shower); }
+    wxString SelectImageFile();
+    void ShowErrorMessage(const wxString& message, const wxString& caption);
+
     // Controls, in the manner of a form designer: the handlers and the tests use them.
     wxButton* Button = nullptr;
     wxGauge* Gauge1 = nullptr;
@@ -95,6 +119,22 @@ public:
 private:
     void CreateSettingsPanel();
     void BindHandlers();
+
+    // Conversion, window side.
+    void StartConversion();
+    void RequestStop();
+    void FinishConversion();
+    void SetRunControlsEnabled(bool enabled);
+    // First-use file prompt and validity test: true when a picture is shown.
+    bool EnsureSourcePicture();
+    // Loads a picture (format detected from the content) and shows it; an unreadable file
+    // leaves the view empty.
+    void ShowPictureFromFile(const wxString& path);
+    void SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved);
+
+    bool m_converting = false;
+    FileSelector m_fileSelector;
+    MessageShower m_messageShower;
 
     wxAuiManager* AuiManager1 = nullptr;
 

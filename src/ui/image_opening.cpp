@@ -1,0 +1,68 @@
+// Opening a picture: the "Open New Image" button and the prompt of the first Calculate
+// click. The picture lives only as the bitmap of the image view.
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+
+#include "engine/conversion_settings.h"
+#include "ui/krevo_frame.h"
+
+wxString KrevoImgFrame::SelectImageFile()
+{
+    if (m_fileSelector)
+        return m_fileSelector(this);
+    return wxFileSelector("Select an Image to Convert", wxEmptyString, wxEmptyString, wxEmptyString,
+                          "Any Image File|*.*", wxFD_OPEN, this, -1, -1);
+}
+
+void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& caption)
+{
+    if (m_messageShower) {
+        m_messageShower(message, caption);
+        return;
+    }
+    wxMessageBox(message, caption, wxICON_ERROR);
+}
+
+void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
+{
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    wxBitmap picture;
+    if (image.IsOk())
+        picture = wxBitmap(image);
+    StaticBitmapView->SetBitmap(picture.IsOk() ? picture : wxNullBitmap);
+    if (picture.IsOk())
+        StaticBitmapView->SetSize(0, 0, picture.GetWidth(), picture.GetHeight());
+}
+
+bool KrevoImgFrame::EnsureSourcePicture()
+{
+    if (conversionSettings.askForImage) {
+        const wxString path = SelectImageFile();
+        ShowPictureFromFile(path);
+        if (!path.empty())
+            conversionSettings.askForImage = false;
+    }
+    return StaticBitmapView->GetBitmap().IsOk();
+}
+
+void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)
+{
+    (void)event;
+    if (!ButtonNew->IsEnabled())
+        return;
+    const wxString path = SelectImageFile();
+    ShowPictureFromFile(path);
+    if (path.empty()) {
+        conversionSettings.askForImage = true;
+        return;
+    }
+    conversionSettings.askForImage = false;
+    wxCommandEvent start;
+    OnButtonClick(start);
+}
