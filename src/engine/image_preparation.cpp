@@ -1,6 +1,8 @@
 #include "engine/image_preparation.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -8,6 +10,7 @@ constexpr int kCellSize = 20;
 constexpr int kBorderWidth = 10;   // white columns on each side
 constexpr int kBorderHeight = 10;  // white rows at the bottom only
 constexpr int kBlurRadius = 5;
+constexpr int kBlurArea = 2 * kBlurRadius + 1;  // samples averaged per output sample
 // A cell is blank or solid once more than (its area - this) pixels are white or dark.
 constexpr int kClassifySlack = 50;
 // A cell is mixed once it has more than this many white and dark pixels each.
@@ -18,6 +21,56 @@ bool CellFits(const wxImage& working, int x, int y)
     if (!working.IsOk() || x < 0 || y < 0)
         return false;
     return x + kCellSize <= working.GetWidth() && y + kCellSize <= working.GetHeight();
+}
+
+// Horizontal pass of the box blur. Each of the `channels` interleaved channels of every
+// row becomes the sum of the kBlurArea samples centred on it, divided by kBlurArea with
+// truncation; positions before the first or after the last pixel of the row take that
+// end pixel. A running sum keeps the cost at two reads per sample.
+void BlurRows(const unsigned char* src, unsigned char* dst, int width, int height, int channels)
+{
+    const size_t rowLength = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = src + static_cast<size_t>(y) * rowLength;
+        unsigned char* out = dst + static_cast<size_t>(y) * rowLength;
+        for (int c = 0; c < channels; ++c) {
+            const auto sample = [&](int x) {
+                return static_cast<int>(in[static_cast<size_t>(std::clamp(x, 0, width - 1)) * channels + c]);
+            };
+            int sum = 0;
+            for (int k = -kBlurRadius; k <= kBlurRadius; ++k)
+                sum += sample(k);
+            for (int x = 0; x < width; ++x) {
+                out[static_cast<size_t>(x) * channels + c] = static_cast<unsigned char>(sum / kBlurArea);
+                sum += sample(x + kBlurRadius + 1) - sample(x - kBlurRadius);
+            }
+        }
+    }
+}
+
+// Vertical pass of the box blur over rows of `rowLength` bytes: each byte becomes the sum
+// of the kBlurArea bytes above, at and below it in its column, divided by kBlurArea with
+// truncation; rows above the first or below the last take that end row. The running sums
+// of all columns move down one row at a time, so memory is read in row order.
+void BlurColumns(const unsigned char* src, unsigned char* dst, size_t rowLength, int height,
+                 std::vector<int>& sums)
+{
+    const auto row = [&](int y) { return src + static_cast<size_t>(std::clamp(y, 0, height - 1)) * rowLength; };
+    sums.assign(rowLength, 0);
+    for (int k = -kBlurRadius; k <= kBlurRadius; ++k) {
+        const unsigned char* in = row(k);
+        for (size_t i = 0; i < rowLength; ++i)
+            sums[i] += in[i];
+    }
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = dst + static_cast<size_t>(y) * rowLength;
+        const unsigned char* entering = row(y + kBlurRadius + 1);
+        const unsigned char* leaving = row(y - kBlurRadius);
+        for (size_t i = 0; i < rowLength; ++i) {
+            out[i] = static_cast<unsigned char>(sums[i] / kBlurArea);
+            sums[i] += entering[i] - leaving[i];
+        }
+    }
 }
 
 } // namespace
@@ -42,11 +95,34 @@ wxImage AddWhiteBorder(const wxImage& image)
                       wxPoint(kBorderWidth, 0), 255, 255, 255);
 }
 
+// The result has the bytes of wxImage::Blur(kBlurRadius) for every image wider and taller
+// than kBlurRadius pixels, the library's horizontal pass depending on the width only and
+// its vertical pass on the height only. For narrower or lower images the library sums
+// the first kBlurRadius + 1 pixels of a row or column without clamping, reading the next
+// row or past the end of the buffer; here every position is clamped to the image.
 wxImage BlurWorkingImage(const wxImage& image)
 {
     if (!image.IsOk())
         return image;
-    return image.Blur(kBlurRadius);
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+
+    wxImage result(width, height, false);
+    std::vector<unsigned char> across(pixelCount * 3);
+    std::vector<int> sums;
+    BlurRows(image.GetData(), across.data(), width, height, 3);
+    BlurColumns(across.data(), result.GetData(), static_cast<size_t>(width) * 3, height, sums);
+
+    if (image.HasAlpha()) {
+        result.SetAlpha();
+        BlurRows(image.GetAlpha(), across.data(), width, height, 1);
+        BlurColumns(across.data(), result.GetAlpha(), static_cast<size_t>(width), height, sums);
+    }
+    // wxImage::Blur keeps the mask colour too (the blurred pixels no longer need to match it).
+    if (image.HasMask())
+        result.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
+    return result;
 }
 
 void FlattenTransparency(wxImage& image)
