@@ -1,7 +1,7 @@
 // Cell fitting per cell: the pixel kernel (both builds), FitCell on cut cell images, and
 // the literal reading of the algorithm, on the cells of a generated picture with
-// gradients, shapes, stripes and speckles. Each iteration fits one cell, so the time shown is per cell.
-// After the runs the speed-ups over the literal reading are printed.
+// gradients, shapes, stripes and speckles. Each iteration fits one cell, so the time
+// shown is per cell. After the runs the speed-ups over the literal reading are printed.
 #include <benchmark/benchmark.h>
 
 #include <wx/image.h>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,17 +177,27 @@ void BM_LiteralFitCell(benchmark::State& state)
 }
 BENCHMARK(BM_LiteralFitCell)->MinTime(2.0);
 
-// Prints the runs as usual and keeps each one's time per cell for the summary.
+// Prints the runs as usual and keeps each one's processor time per cell for the summary
+// (less disturbed than wall time when other work shares the machine).
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; otherwise its one run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.error_occurred == false) {
-                nsPerCell_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond)
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
+                continue;
+            }
+            const std::string& name = run.run_name.function_name;
+            if (median || medians_.count(name) == 0) {
+                nsPerCell_[name] = run.GetAdjustedCPUTime()
+                                   * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond)
+                                   / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+            if (median) {
+                medians_.insert(name);
             }
         }
     }
@@ -194,9 +205,9 @@ public:
     void PrintSummary() const
     {
         const auto literal = nsPerCell_.find("BM_LiteralFitCell");
-        std::printf("\nns per cell:\n");
+        std::printf("\nCPU ns per cell:\n");
         for (const auto& [name, ns] : nsPerCell_) {
-            std::printf("  %-20s %12.1f", name.c_str(), ns);
+            std::printf("  %-26s %10.1f", name.c_str(), ns);
             if (literal != nsPerCell_.end() && name != literal->first) {
                 std::printf("   %8.0fx faster than the literal reading", literal->second / ns);
             }
@@ -206,6 +217,7 @@ public:
 
 private:
     std::map<std::string, double> nsPerCell_;
+    std::set<std::string> medians_;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/cell_fitting.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -174,30 +175,31 @@ MarkSet PassingMarksFastest(const FootprintMaskTable& table,
 }
 #endif
 
-size_t WriteMarks(const FootprintMaskTable& table, MarkSet marks, wchar_t* out)
-{
-    size_t length = 0;
-    for (int i = 0; i < kFootprintCount; ++i) {
-        if (marks & (MarkSet{1} << i)) {
-            out[length++] = table.entries[i].mark;
-        }
-    }
-    return length;
-}
-
 // The text of a fit from the marks that passed. Every mark of the first pass passes
-// again in the second, which walks the main list once more and then the second-pass list.
+// again in the second, which walks the main list once more and then the second-pass
+// list; that list is the start of the main list, so its marks are the first ones of the
+// first pass.
 size_t WriteCellText(const FootprintMaskTable& table, MarkSet passed, wchar_t fillChar,
                      bool secondPass, wchar_t* out)
 {
-    size_t length = 0;
-    out[length++] = fillChar;
-    length += WriteMarks(table, passed, out + length);
-    if (secondPass) {
-        length += WriteMarks(table, passed, out + length);
-        length += WriteMarks(table, passed & kSecondPassMarks, out + length);
+    out[0] = fillChar;
+    wchar_t* const firstPass = out + 1;
+    size_t marks = 0;
+    size_t secondPassListMarks = 0;
+    for (int i = 0; i < kFootprintCount; ++i) {
+        // Written whether or not it passed; only a passing mark moves on.
+        firstPass[marks] = table.entries[i].mark;
+        marks += (passed >> i) & 1;
+        if (i + 1 == kSecondPassCount) {
+            secondPassListMarks = marks;
+        }
     }
-    return length;
+    if (!secondPass) {
+        return 1 + marks;
+    }
+    std::copy(firstPass, firstPass + marks, firstPass + marks);
+    std::copy(firstPass, firstPass + secondPassListMarks, firstPass + 2 * marks);
+    return 1 + 2 * marks + secondPassListMarks;
 }
 
 // Per-pixel reading for images whose tested positions differ from those of the masks.

@@ -25,7 +25,8 @@ static_assert(kMaxCellTextLength == 65, "fill character and up to 64 marks");
 // Writes to `out` (room for kMaxCellTextLength characters, no terminating zero):
 // `fillChar`, the passing marks of the main list in list order and, when `secondPass` is
 // set, those marks once more followed by the passing marks of the second-pass list.
-// Returns the number of characters written. Allocates nothing and reads no settings.
+// Returns the number of characters written. Reads no settings and, once the footprint
+// masks exist (the first call builds them), allocates nothing.
 size_t FitCellPixels(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
                      int tintThreshold, bool secondPass, wchar_t* out);
 
@@ -45,5 +46,7 @@ size_t FitCellPixelsPortable(const unsigned char* topLeft, size_t stride, wchar_
 // of marks to conversionSettings.markCount.
 //
 // A position is tested only if its column and row are greater than 0 and less than the
-// image's width and height; so an invalid or empty image gives the fill character alone.
+// image's width and height. An invalid or empty image has no hits at all, so at any
+// threshold of 0 or more it gives the fill character alone. Images of at least 20 x 20
+// are read from their top-left 20 x 20 corner, where all footprints lie.
 wxString FitCell(wxImage cell);
