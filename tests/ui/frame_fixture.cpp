@@ -1,0 +1,327 @@
+#include "ui/frame_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/weakref.h>
+
+#include "engine/conversion_settings.h"
+#include "output/web_control.h"
+#include "support/gui_test_util.h"
+#include "ui/krevo_frame.h"
+
+namespace krevo_test {
+
+namespace {
+constexpr int kDocumentTimeoutMs = 20000;
+
+// A small fixed generator, so the pictures are the same in every run.
+class Lcg {
+public:
+    explicit Lcg(unsigned seed) : m_state(seed) {}
+    unsigned Next()
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 16) & 0x7fff;
+    }
+
+private:
+    unsigned m_state;
+};
+
+void SetGrey(wxImage& image, int x, int y, int grey)
+{
+    image.SetRGB(x, y, static_cast<unsigned char>(grey), static_cast<unsigned char>(grey),
+                 static_cast<unsigned char>(grey));
+}
+} // namespace
+
+PictureDir::PictureDir()
+{
+    const wxString pattern = wxFileName::GetTempDir() + wxFILE_SEP_PATH + "krevo-ui-test-XXXXXX";
+    std::vector<char> buffer(pattern.utf8_str().length() + 1);
+    std::memcpy(buffer.data(), pattern.utf8_str().data(), buffer.size());
+    if (mkdtemp(buffer.data()))
+        m_path = wxString::FromUTF8(buffer.data());
+}
+
+PictureDir::~PictureDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString PictureDir::WritePng(const wxString& name, const wxImage& image) const
+{
+    const wxString path = m_path + wxFILE_SEP_PATH + name;
+    EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG)) << path.utf8_string();
+    return path;
+}
+
+wxString PictureDir::WriteFile(const wxString& name, const std::string& bytes) const
+{
+    const wxString path = m_path + wxFILE_SEP_PATH + name;
+    wxFFile file(path, "wb");
+    EXPECT_TRUE(file.IsOpened()) << path.utf8_string();
+    EXPECT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size());
+    return path;
+}
+
+wxImage MixedPicture(int width, int height)
+{
+    wxImage image(width, height);
+    Lcg random(7);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int grey = 255;
+            if (y < height / 2 && x < width * 2 / 5) {
+                grey = x * 255 / (width * 2 / 5); // ramp, dark at the left and along the top row
+            } else if (y >= height / 10 && y < height / 2 && x >= width * 11 / 20 && x < width * 4 / 5) {
+                grey = 0; // black block
+            } else if (y >= height / 2 && x < width / 2) {
+                grey = ((x + y) / 4) % 2 ? 40 : 255; // diagonal stripes
+            } else if (y >= height * 3 / 5 && x >= width * 3 / 5 && x < width * 17 / 20) {
+                grey = random.Next() % 3 == 0 ? static_cast<int>(random.Next() % 200) : 255; // speckles
+            }
+            SetGrey(image, x, y, grey);
+        }
+    }
+    return image;
+}
+
+wxImage HalvesPicture(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool upper = y < height / 2;
+            const bool left = x < width / 2;
+            SetGrey(image, x, y, upper == left ? 0 : 255);
+        }
+    }
+    return image;
+}
+
+wxImage TranslucentPicture(int width, int height)
+{
+    wxImage image = MixedPicture(width, height);
+    image.InitAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char alpha = 255;
+            if (x < width / 4)
+                alpha = 0;
+            else if (y < height / 3)
+                alpha = static_cast<unsigned char>(x * 255 / width);
+            image.SetAlpha(x, y, alpha);
+        }
+    }
+    return image;
+}
+
+bool IsCombiningMark(wxUniChar c)
+{
+    return c.GetValue() >= 0x300 && c.GetValue() <= 0x36F;
+}
+
+std::vector<wxString> SplitLines(const wxString& body)
+{
+    std::vector<wxString> lines;
+    wxString rest = body;
+    for (;;) {
+        const int at = rest.Find("<br/>");
+        if (at == wxNOT_FOUND)
+            break;
+        lines.push_back(rest.Left(at));
+        rest = rest.Mid(at + 5);
+    }
+    if (!rest.empty())
+        lines.push_back(rest);
+    return lines;
+}
+
+std::vector<wxString> SplitCells(const wxString& line)
+{
+    std::vector<wxString> cells;
+    for (wxUniChar c : line) {
+        if (IsCombiningMark(c) && !cells.empty())
+            cells.back() += c;
+        else
+            cells.push_back(wxString(c));
+    }
+    return cells;
+}
+
+TextCounts CountText(const wxString& body)
+{
+    TextCounts counts;
+    for (const wxString& line : SplitLines(body)) {
+        if (line.StartsWith("Profile InputBox ") && line.EndsWith(":"))
+            continue;
+        for (wxUniChar c : line) {
+            ++counts.chars;
+            if (IsCombiningMark(c))
+                ++counts.marks;
+            else
+                ++counts.bases;
+        }
+    }
+    return counts;
+}
+
+wxString PageTextOf(const wxString& body)
+{
+    wxString text = body;
+    text.Replace("<br/>", "\n");
+    return text;
+}
+
+void FrameTest::SetUp()
+{
+    ASSERT_FALSE(pictures.Path().empty());
+    ResetConversionSettings();
+    selectorCalls = 0;
+    messages.clear();
+    frame = new KrevoImgFrame(nullptr, wxID_ANY);
+    frame->SetFileSelector([this](wxWindow*) {
+        ++selectorCalls;
+        return nextPath;
+    });
+    frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
+        messages.push_back({text, caption, frame->IsConverting()});
+    });
+    frame->Show(true);
+    PumpEventsFor(100);
+}
+
+void FrameTest::TearDown()
+{
+    if (frame) {
+        wxWeakRef<KrevoImgFrame> alive(frame);
+        frame->Destroy();
+        PumpEventsUntil([&] { return !alive; }, 5000);
+        frame = nullptr;
+    }
+    ResetConversionSettings();
+}
+
+void FrameTest::MoveSlider(wxSlider* slider, int value)
+{
+    slider->SetValue(value);
+    wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), value);
+    event.SetEventObject(slider);
+    slider->ProcessWindowEvent(event);
+}
+
+void FrameTest::SelectRadio(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->ProcessWindowEvent(event);
+}
+
+void FrameTest::Click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void FrameTest::QueueClick(wxButton* button)
+{
+    auto* event = new wxCommandEvent(wxEVT_BUTTON, button->GetId());
+    event->SetEventObject(button);
+    button->GetEventHandler()->QueueEvent(event);
+}
+
+void FrameTest::ApplySettings(const PanelSettings& settings)
+{
+    frame->CheckBoxSpeed->SetValue(settings.speed);
+    frame->CheckBoxCrop->SetValue(settings.blockMode);
+    frame->CheckBoxBorder->SetValue(settings.border);
+    frame->CheckBoxBlur->SetValue(settings.blur);
+    frame->CheckBoxSplit->SetValue(settings.split);
+    frame->SpinCtrlSplit->SetValue(settings.splitMaximum);
+    const bool aspect = frame->CheckBoxAR->GetValue();
+    frame->CheckBoxAR->SetValue(false);
+    MoveSlider(frame->SliderWidth, settings.width);
+    MoveSlider(frame->SliderHeight, settings.height);
+    frame->CheckBoxAR->SetValue(aspect);
+    MoveSlider(frame->Slider, settings.tint);
+    wxRadioButton* radio = frame->RadioButton1;
+    switch (settings.fill) {
+    case L'\u00A0':
+        radio = frame->RadioButton2;
+        break;
+    case L'-':
+        radio = frame->RadioButton3;
+        break;
+    case L',':
+        radio = frame->RadioButton4;
+        break;
+    default:
+        break;
+    }
+    SelectRadio(radio);
+}
+
+FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelSettings& settings)
+{
+    ReferenceHost host;
+    host.live.speedMode = settings.speed;
+    host.live.showPreview = false;
+    host.live.blockMode = settings.blockMode;
+    host.live.splitLines = settings.split;
+    host.live.splitMaximum = settings.splitMaximum;
+    ConversionOptions options;
+    options.border = settings.border;
+    options.blur = settings.blur;
+    options.widthSlider = settings.width;
+    options.heightSlider = settings.height;
+    conversionSettings.fillChar = settings.fill;
+    conversionSettings.tintThreshold = 55 - settings.tint;
+    RunConversion(source, options, host);
+    Reference reference;
+    reference.text = conversionSettings.outputText;
+    reference.markCount = conversionSettings.markCount;
+    reference.charCount = conversionSettings.charCount;
+    reference.messages = host.live.reportCount;
+    reference.message = host.live.reportedMessage;
+    return reference;
+}
+
+KrevoWebControl* FrameTest::Preview() const
+{
+    return wxDynamicCast(frame->FindWindow(KrevoImgFrame::ID_BROWSER), KrevoWebControl);
+}
+
+bool FrameTest::WaitForDocument(unsigned long loadsBefore)
+{
+    KrevoWebControl* preview = Preview();
+    if (!preview)
+        return false;
+    return PumpEventsUntil([&] { return preview->GetLoadCount() > loadsBefore && preview->IsLoaded(); },
+                           kDocumentTimeoutMs);
+}
+
+wxString FrameTest::ShownPageText() const
+{
+    return Preview() ? Preview()->GetPageText() : wxString();
+}
+
+wxString FrameTest::StatusText() const
+{
+    return frame->StatusBar1->GetStatusText(0);
+}
+
+} // namespace krevo_test
