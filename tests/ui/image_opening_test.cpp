@@ -1,0 +1,197 @@
+// Opening pictures in the real window: "Open New Image" and the prompt of the first
+// Calculate click, with valid pictures, unreadable files and a cancelled prompt.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "engine/conversion_settings.h"
+#include "output/web_control.h"
+#include "ui/frame_fixture.h"
+#include "ui/krevo_frame.h"
+
+namespace {
+
+using krevo_test::FrameTest;
+
+const char kMarker[] = "status before";
+
+class ImageOpeningTest : public FrameTest {
+protected:
+    unsigned long Loads() const { return Preview() ? Preview()->GetLoadCount() : 0; }
+
+    bool PictureShown() const { return frame->StaticBitmapView->GetBitmap().IsOk(); }
+
+    // Opens `path` with "Open New Image" and expects the picture shown and converted.
+    void ExpectOpenedAndConverted(const wxString& path, int width, int height)
+    {
+        nextPath = path;
+        const int calls = selectorCalls;
+        StatusBarText(kMarker);
+        conversionSettings.outputText.clear();
+        Click(frame->ButtonNew);
+        EXPECT_EQ(selectorCalls, calls + 1);
+        const wxBitmap shown = frame->StaticBitmapView->GetBitmap();
+        ASSERT_TRUE(shown.IsOk());
+        EXPECT_EQ(shown.GetSize(), wxSize(width, height));
+        EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(width, height));
+        EXPECT_EQ(frame->StaticBitmapView->GetPosition(), wxPoint(0, 0));
+        EXPECT_FALSE(conversionSettings.askForImage);
+        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(conversionSettings.outputText.empty());
+        EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+    }
+
+    void StatusBarText(const wxString& text) { frame->SetStatusText(text, 0); }
+
+    // Nothing of a conversion happened since `text`, `status` and `loads` were taken.
+    void ExpectNoConversion(const wxString& text, const wxString& status, unsigned long loads)
+    {
+        EXPECT_TRUE(conversionSettings.outputText == text) << conversionSettings.outputText.utf8_string();
+        EXPECT_EQ(StatusText(), status);
+        EXPECT_EQ(Loads(), loads);
+        EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
+        EXPECT_TRUE(frame->ButtonNew->IsEnabled());
+        EXPECT_FALSE(frame->IsConverting());
+    }
+};
+
+TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
+{
+    struct Case {
+        int width;
+        int height;
+        const char* estimate;
+    };
+    // One after the other: the view takes each picture's own size, smaller or larger.
+    const Case cases[] = {
+        {300, 200, "Resulting number of chars/lines:\nWidth: 50 root-chars/line\nHeight: 10 lines"},
+        {100, 40, "Resulting number of chars/lines:\nWidth: 16 root-chars/line\nHeight: 2 lines"},
+        {450, 120, "Resulting number of chars/lines:\nWidth: 75 root-chars/line\nHeight: 6 lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const wxString path = pictures.WritePng(wxString::Format("p%dx%d.png", c.width, c.height),
+                                                krevo_test::MixedPicture(c.width, c.height));
+        const unsigned long loads = Loads();
+        ExpectOpenedAndConverted(path, c.width, c.height);
+        EXPECT_EQ(Loads(), loads + 1);
+        EXPECT_EQ(frame->StaticTextLabel->GetLabel(), c.estimate);
+    }
+}
+
+TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
+{
+    struct Case {
+        const char* name;
+        bool missing; // a path to no file, else a text file named like a picture
+    };
+    const Case cases[] = {{"missing_file", true}, {"text_named_png", false}};
+    const wxString valid = pictures.WritePng("valid.png", krevo_test::MixedPicture(300, 200));
+    const wxString text = pictures.WriteFile("not-a-picture.png", "This is plain text, not a picture.\n");
+    const wxString missing = pictures.Path() + "/missing.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const wxString bad = c.missing ? missing : text;
+
+        // As the first action of the window.
+        nextPath = bad;
+        StatusBarText(kMarker);
+        Click(frame->ButtonNew);
+        EXPECT_EQ(selectorCalls, 1);
+        EXPECT_FALSE(PictureShown());
+        EXPECT_FALSE(conversionSettings.askForImage);
+        ExpectNoConversion(wxString(), kMarker, 0);
+        EXPECT_EQ(frame->Gauge1->GetValue(), 0);
+        // Calculate does not ask again and finds nothing to convert.
+        Click(frame->Button);
+        EXPECT_EQ(selectorCalls, 1);
+        ExpectNoConversion(wxString(), kMarker, 0);
+
+        // After a picture was shown and converted.
+        ExpectOpenedAndConverted(valid, 300, 200);
+        const wxString converted = conversionSettings.outputText;
+        const wxString status = StatusText();
+        const unsigned long loads = Loads();
+        nextPath = bad;
+        Click(frame->ButtonNew);
+        EXPECT_EQ(selectorCalls, 3);
+        EXPECT_FALSE(PictureShown());
+        EXPECT_FALSE(conversionSettings.askForImage);
+        ExpectNoConversion(converted, status, loads);
+
+        // The window is still usable.
+        ExpectOpenedAndConverted(valid, 300, 200);
+    }
+}
+
+TEST_F(ImageOpeningTest, CancelledSelectionRemovesThePictureAndTheNextCalculateAsks)
+{
+    const wxString valid = pictures.WritePng("valid.png", krevo_test::MixedPicture(300, 200));
+    ExpectOpenedAndConverted(valid, 300, 200);
+    const wxString converted = conversionSettings.outputText;
+    const wxString status = StatusText();
+    const unsigned long loads = Loads();
+
+    nextPath = wxString();
+    Click(frame->ButtonNew);
+    EXPECT_EQ(selectorCalls, 2);
+    EXPECT_FALSE(PictureShown());
+    EXPECT_TRUE(conversionSettings.askForImage);
+    ExpectNoConversion(converted, status, loads);
+
+    // Every Calculate click asks until a file is chosen.
+    for (int click = 1; click <= 2; ++click) {
+        Click(frame->Button);
+        EXPECT_EQ(selectorCalls, 2 + click);
+        EXPECT_TRUE(conversionSettings.askForImage);
+        ExpectNoConversion(converted, status, loads);
+    }
+    nextPath = valid;
+    StatusBarText(kMarker);
+    Click(frame->Button);
+    EXPECT_EQ(selectorCalls, 5);
+    EXPECT_TRUE(PictureShown());
+    EXPECT_FALSE(conversionSettings.askForImage);
+    EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+    EXPECT_EQ(Loads(), loads + 1);
+}
+
+TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
+{
+    ASSERT_TRUE(conversionSettings.askForImage);
+    ASSERT_FALSE(PictureShown());
+
+    // Cancelled: nothing changes, and the next click asks again.
+    nextPath = wxString();
+    for (int click = 1; click <= 2; ++click) {
+        Click(frame->Button);
+        EXPECT_EQ(selectorCalls, click);
+        EXPECT_TRUE(conversionSettings.askForImage);
+        ExpectNoConversion(wxString(), wxString(), 0);
+        EXPECT_EQ(frame->Gauge1->GetValue(), 0);
+        EXPECT_EQ(frame->StaticTextLabel->GetLabel(), "");
+    }
+
+    nextPath = pictures.WritePng("first.png", krevo_test::MixedPicture(120, 60));
+    Click(frame->Button);
+    EXPECT_EQ(selectorCalls, 3);
+    ASSERT_TRUE(PictureShown());
+    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(120, 60));
+    EXPECT_FALSE(conversionSettings.askForImage);
+    EXPECT_EQ(Loads(), 1u);
+    const wxString first = conversionSettings.outputText;
+    EXPECT_FALSE(first.empty());
+
+    // Later clicks convert the same picture without asking.
+    Click(frame->Button);
+    EXPECT_EQ(selectorCalls, 3);
+    EXPECT_EQ(Loads(), 2u);
+    EXPECT_TRUE(conversionSettings.outputText == first);
+}
+
+} // namespace
