@@ -352,9 +352,10 @@ public:
         ticks.push_back(progress);
         tickTimes.push_back(Clock::now());
         if (checkTickCounters && tickCounterProblem.empty()) {
-            const ::testing::AssertionResult match = CountersMatchText();
             const TextParts parts = ParseText(conversionSettings.outputText);
-            if (!match || progress.markCount != parts.marks || progress.charCount != parts.chars)
+            if (!parts.problem.empty() || conversionSettings.markCount != parts.marks
+                || conversionSettings.charCount != parts.chars || progress.markCount != parts.marks
+                || progress.charCount != parts.chars)
                 tickCounterProblem = "tick " + std::to_string(ticks.size() - 1) + ": reported "
                                      + std::to_string(progress.markCount) + " marks of "
                                      + std::to_string(progress.charCount) + ", text has "
@@ -534,6 +535,9 @@ TEST_F(ConversionRun, MatchesTheReferenceOnPicturesAndSettings)
         MakeSetup("split, maximum 12", false, false, 90, 180, Host(false, false, false, true, 12), L'-'),
         MakeSetup("split, maximum 0", true, false, 180, 180, Host(true, false, false, true, 0)),
         MakeSetup("blur, split, tint 29", true, true, 175, 95, Host(false, true, false, true, 40), L'.', 29),
+        MakeSetup("steps k 2/8, tint 27", true, false, 155, 95, Host(true, false, false), L',', 27),
+        MakeSetup("steps k 5/4", false, false, 125, 135, Host(false, false, true), kNoBreakSpace, 30),
+        MakeSetup("steps k 7/6", true, true, 105, 115, Host(true, false, false), L'-', 20),
     };
     int reported = 0;
     int severalBoxes = 0;
@@ -562,7 +566,7 @@ TEST_F(ConversionRun, MatchesTheReferenceOnRandomSettings)
     const std::vector<Picture> pictures = Pictures();
     std::mt19937 rng(2024);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const Picture& picture = pictures[static_cast<size_t>(pick(static_cast<int>(pictures.size())))];
         const HostState host = Host(pick(2) == 1, pick(4) == 0, pick(2) == 1, pick(3) == 0, pick(300));
         const RunSetup setup = MakeSetup("round " + std::to_string(round), pick(2) == 1, pick(3) == 0,
