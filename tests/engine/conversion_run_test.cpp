@@ -751,6 +751,23 @@ TEST_F(ConversionRun, SourceThatIsNotAnImageGivesAnEmptyDocument)
     EXPECT_TRUE(host.ticks.empty());
 }
 
+// The working image may share the source's pixels; flattening its transparency must not
+// whiten the source.
+TEST_F(ConversionRun, SourcePictureIsLeftUnchanged)
+{
+    for (bool border : {false, true}) {
+        const wxImage source = AlphaShapes(111, 63);
+        const wxImage copy = source.Copy();
+        ConversionOptions options;
+        options.border = border;
+        ScriptedHost host(Host(true, false, false));
+        RunConversion(source, options, host);
+        ASSERT_TRUE(source.HasAlpha());
+        EXPECT_TRUE(std::equal(source.GetData(), source.GetData() + 111 * 63 * 3, copy.GetData()));
+        EXPECT_TRUE(std::equal(source.GetAlpha(), source.GetAlpha() + 111 * 63, copy.GetAlpha()));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Speed mode's solid cells
 
