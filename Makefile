@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer tree: -O1 keeps the instrumented tests quick while compiling faster than -O2,
+# and leaves assert() on.
+SAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
 
 .PHONY: setup build run test bench clean
 
@@ -16,8 +19,13 @@ build: setup
 run: build
 	@scripts/run.sh $(BUILD_DIR)
 
+# The suite runs twice: in the normal tree, then in a tree built with AddressSanitizer and
+# UndefinedBehaviorSanitizer where any sanitizer report fails the run.
 test: build
 	scripts/test.sh $(BUILD_DIR)
+	cmake -S . -B $(SAN_BUILD_DIR) $(SAN_CMAKE_FLAGS) -DKREVO_SANITIZE=ON -DKREVO_WERROR=ON -DKREVO_BUILD_BENCH=OFF
+	cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
+	scripts/test.sh $(SAN_BUILD_DIR)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
