@@ -117,8 +117,19 @@ void KrevoImgFrame::StartConversion()
     options.widthSlider = SliderWidth->GetValue();
     options.heightSlider = SliderHeight->GetValue();
     WindowConversionHost host(*this);
+    // Closing the window while the run lets events run would destroy the controls that
+    // the run still uses: the close stops the run and takes effect once it has wound down.
+    bool closeRequested = false;
+    const auto onClose = [&closeRequested](wxCloseEvent&) {
+        closeRequested = true;
+        conversionSettings.cancelRequested = true;
+    };
+    Bind(wxEVT_CLOSE_WINDOW, onClose);
     RunConversion(StaticBitmapView->GetBitmap().ConvertToImage(), options, host);
+    Unbind(wxEVT_CLOSE_WINDOW, onClose);
     FinishConversion();
+    if (closeRequested)
+        Close(true);
 }
 
 void KrevoImgFrame::FinishConversion()

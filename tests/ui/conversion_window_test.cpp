@@ -1,6 +1,8 @@
 // Conversions driven from the real window: the result against the engine run directly,
 // the document in the preview, progress and counters, stopping a run, a start refused
 // while a stopped run winds down, and the over-long line message.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -11,6 +13,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include "engine/conversion_settings.h"
 #include "output/web_control.h"
@@ -229,10 +232,14 @@ TEST_F(ConversionWindowTest, ControlsDuringARun)
         wxString labelAfterStop;
         std::vector<bool> runControlsEnabledAfterStop;
         bool convertingAfterStop = false;
-    } seen;
+    };
+    // Shared with the call, which must not outlive its state if no tick ever runs it.
+    auto seenPtr = std::make_shared<Seen>();
+    Seen& seen = *seenPtr;
     nextPath = BigPicture();
     const int callsBefore = selectorCalls;
-    frame->CallAfter([&] {
+    frame->CallAfter([this, seenPtr] {
+        Seen& seen = *seenPtr;
         seen.called = true;
         seen.label = frame->Button->GetLabel();
         seen.converting = frame->IsConverting();
@@ -297,6 +304,24 @@ TEST_F(ConversionWindowTest, StopDuringARunShowsThePartialResult)
     EXPECT_TRUE(IsStoppedPartOf(partial, FirstLineOfBigPicture(settings)));
 }
 
+TEST_F(ConversionWindowTest, ClosingTheWindowDuringARunStopsItAndClosesAfterwards)
+{
+    nextPath = BigPicture();
+    wxWeakRef<KrevoImgFrame> alive(frame);
+    frame->CallAfter([this] { frame->Close(); });
+    Click(frame->Button);
+
+    // The run stopped within its first row and wound down with its window still there.
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_FALSE(conversionSettings.outputText.empty());
+    EXPECT_EQ(conversionSettings.outputText.Find("<br/>"), wxNOT_FOUND);
+    // Then the window goes.
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return !alive; }, 5000));
+    if (!alive)
+        frame = nullptr;
+}
+
 TEST_F(ConversionWindowTest, StartWhileAStoppedRunWindsDownIsRefused)
 {
     struct Case {
@@ -357,9 +382,9 @@ TEST_F(ConversionWindowTest, SpeedModeSolidCellsShareTheTextBuiltAtTheFirst)
     ApplySettings(settings);
     nextPath = pictures.WritePng("halves.png", krevo_test::HalvesPicture(400, 40));
     // The fill character changes at the first tick, which comes within the upper row.
-    size_t cellsBeforeChange = 0;
-    frame->RadioButton4->CallAfter([&] {
-        cellsBeforeChange = SplitCells(conversionSettings.outputText).size();
+    auto cellsBeforeChange = std::make_shared<size_t>(0);
+    frame->RadioButton4->CallAfter([this, cellsBeforeChange] {
+        *cellsBeforeChange = SplitCells(conversionSettings.outputText).size();
         SelectRadio(frame->RadioButton4);
     });
     Click(frame->Button);
@@ -373,10 +398,10 @@ TEST_F(ConversionWindowTest, SpeedModeSolidCellsShareTheTextBuiltAtTheFirst)
     ASSERT_EQ(upper.size(), 67u);
     ASSERT_EQ(lower.size(), 67u);
 
-    ASSERT_LT(cellsBeforeChange, upper.size());
+    ASSERT_LT(*cellsBeforeChange, upper.size());
     // Built at the first cell with the fill character of that moment.
     const wxString solid = upper[0];
-    EXPECT_EQ(solid[0], cellsBeforeChange > 0 ? L'.' : L',');
+    EXPECT_EQ(solid[0], *cellsBeforeChange > 0 ? L'.' : L',');
     EXPECT_TRUE(solid.EndsWith(kSuffix)) << solid.utf8_string();
     EXPECT_GT(solid.length(), 1 + kSuffix.length());
     for (int i = 0; i <= 30; ++i)
