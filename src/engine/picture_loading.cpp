@@ -1,0 +1,374 @@
+#include "engine/picture_loading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stream.h>
+
+namespace {
+
+// The bytes of an open file, read through a window so that the decoders' small reads do
+// not each become a read from the file.
+class FileByteSource : public ByteSource {
+public:
+    FileByteSource(wxFile& file, uint64_t size) : m_file(file), m_size(size), m_window(kWindow) {}
+
+    uint64_t Size() const override { return m_size; }
+
+    bool ReadAt(uint64_t offset, void* out, size_t count) override
+    {
+        if (offset > m_size || count > m_size - offset)
+            return false;
+        unsigned char* dest = static_cast<unsigned char*>(out);
+        while (count > 0) {
+            if (offset >= m_start && offset < m_start + m_filled) {
+                const size_t n = std::min<uint64_t>(count, m_start + m_filled - offset);
+                std::memcpy(dest, m_window.data() + (offset - m_start), n);
+                dest += n;
+                offset += n;
+                count -= n;
+                continue;
+            }
+            if (count >= kWindow)
+                return ReadDirect(offset, dest, count);
+            if (!Fill(offset))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+
+    bool ReadDirect(uint64_t offset, unsigned char* dest, size_t count)
+    {
+        if (m_file.Seek(static_cast<wxFileOffset>(offset)) == wxInvalidOffset)
+            return false;
+        while (count > 0) {
+            const ssize_t n = m_file.Read(dest, count);
+            if (n <= 0)
+                return false;
+            dest += n;
+            count -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    bool Fill(uint64_t offset)
+    {
+        m_filled = 0;
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(kWindow, m_size - offset));
+        if (!ReadDirect(offset, m_window.data(), length))
+            return false;
+        m_start = offset;
+        m_filled = length;
+        return true;
+    }
+
+    wxFile& m_file;
+    const uint64_t m_size;
+    std::vector<unsigned char> m_window;
+    uint64_t m_start = 0;
+    size_t m_filled = 0;
+};
+
+// A seekable stream over the decoder input: pieces of the source and literal bytes.
+class PieceInputStream : public wxInputStream {
+public:
+    PieceInputStream(ByteSource& source, const std::vector<StreamPiece>& pieces) : m_source(source)
+    {
+        if (pieces.empty()) {
+            StreamPiece whole;
+            whole.length = source.Size();
+            m_pieces.push_back(whole);
+        } else {
+            m_pieces = pieces;
+        }
+        for (const StreamPiece& piece : m_pieces) {
+            m_starts.push_back(m_total);
+            m_total += piece.literal.empty() ? piece.length : piece.literal.size();
+        }
+    }
+
+    wxFileOffset GetLength() const override { return static_cast<wxFileOffset>(m_total); }
+    bool IsSeekable() const override { return true; }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        unsigned char* dest = static_cast<unsigned char*>(buffer);
+        size_t done = 0;
+        while (done < size && m_pos < m_total) {
+            const size_t i = PieceAt(m_pos);
+            const StreamPiece& piece = m_pieces[i];
+            const uint64_t within = m_pos - m_starts[i];
+            const uint64_t pieceLength = piece.literal.empty() ? piece.length : piece.literal.size();
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(size - done, pieceLength - within));
+            if (!piece.literal.empty()) {
+                std::memcpy(dest + done, piece.literal.data() + within, n);
+            } else if (!m_source.ReadAt(piece.offset + within, dest + done, n)) {
+                m_lasterror = wxSTREAM_READ_ERROR;
+                return done;
+            }
+            done += n;
+            m_pos += n;
+        }
+        if (done < size)
+            m_lasterror = wxSTREAM_EOF;
+        return done;
+    }
+
+    wxFileOffset OnSysSeek(wxFileOffset offset, wxSeekMode mode) override
+    {
+        wxFileOffset base = 0;
+        if (mode == wxFromCurrent)
+            base = static_cast<wxFileOffset>(m_pos);
+        else if (mode == wxFromEnd)
+            base = static_cast<wxFileOffset>(m_total);
+        const wxFileOffset target = base + offset;
+        if (target < 0 || static_cast<uint64_t>(target) > m_total)
+            return wxInvalidOffset;
+        m_pos = static_cast<uint64_t>(target);
+        return target;
+    }
+
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_pos); }
+
+private:
+    size_t PieceAt(uint64_t pos) const
+    {
+        const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+        return static_cast<size_t>(it - m_starts.begin()) - 1;
+    }
+
+    ByteSource& m_source;
+    std::vector<StreamPiece> m_pieces;
+    std::vector<uint64_t> m_starts;
+    uint64_t m_total = 0;
+    uint64_t m_pos = 0;
+};
+
+wxBitmapType LibraryType(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Png: return wxBITMAP_TYPE_PNG;
+    case PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
+    case PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
+    case PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
+    case PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
+    case PictureFormat::Pnm: return wxBITMAP_TYPE_PNM;
+    case PictureFormat::Tga: return wxBITMAP_TYPE_TGA;
+    case PictureFormat::Pcx: return wxBITMAP_TYPE_PCX;
+    case PictureFormat::Ico: return wxBITMAP_TYPE_ICO;
+    case PictureFormat::Cur: return wxBITMAP_TYPE_CUR;
+    default: break;
+    }
+    return wxBITMAP_TYPE_INVALID;
+}
+
+PictureLoadResult Failure(PictureLoadStatus status, const wxString& message, PictureFormat format = PictureFormat::Unknown)
+{
+    PictureLoadResult result;
+    result.status = status;
+    result.message = message;
+    result.format = format;
+    return result;
+}
+
+wxString Quoted(const wxString& name) { return "\"" + name + "\""; }
+
+wxString Megapixels(double pixels) { return wxString::Format("%.1f", pixels / 1e6); }
+
+// True when width x height is within the limits and the format's own largest side.
+bool WithinLimits(int64_t width, int64_t height, int64_t formatMaxSide, const PictureLimits& limits)
+{
+    const int64_t maxSide = formatMaxSide > 0 ? std::min(formatMaxSide, limits.maxSide) : limits.maxSide;
+    if (width > maxSide || height > maxSide)
+        return false;
+    return width * height <= limits.maxPixels; // both sides fit in 32 bits: no overflow
+}
+
+wxString TooLargeMessage(const wxString& name, PictureFormat format, int64_t width, int64_t height,
+                         int64_t formatMaxSide, const PictureLimits& limits)
+{
+    const int64_t maxSide = formatMaxSide > 0 ? std::min(formatMaxSide, limits.maxSide) : limits.maxSide;
+    return wxString::Format(_("%s is %lld x %lld pixels (%s megapixels): too large. %s pictures of up to %s "
+                              "megapixels and %lld pixels a side can be converted."),
+                            Quoted(name), static_cast<long long>(width), static_cast<long long>(height),
+                            Megapixels(static_cast<double>(width) * static_cast<double>(height)),
+                            PictureFormatName(format), Megapixels(static_cast<double>(limits.maxPixels)),
+                            static_cast<long long>(maxSide));
+}
+
+wxString FormatList() { return "PNG, JPEG, GIF, BMP, TIFF, PNM, TGA, PCX, ICO, CUR"; }
+
+// The GIF decoder leaves the pixels that the frame's data does not reach unset (whatever
+// the memory held): they become white, so that a cut-short GIF always gives the same
+// picture. `written` counts the pixels set, in the order the decoder sets them.
+void WhitenUnwrittenGifPixels(wxImage& image, int64_t written, bool interlaced)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    if (written >= static_cast<int64_t>(width) * height)
+        return;
+    unsigned char* data = image.GetData();
+    int64_t seen = 0;
+    auto visitRow = [&](int row) {
+        const int64_t from = written > seen ? written - seen : 0;
+        if (from < width)
+            std::memset(data + (static_cast<size_t>(row) * width + static_cast<size_t>(from)) * 3, 255,
+                        static_cast<size_t>(width - from) * 3);
+        seen += width;
+    };
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            visitRow(y);
+        return;
+    }
+    static const int kStart[4] = {0, 4, 2, 1};
+    static const int kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < height; y += kStep[pass])
+            visitRow(y);
+}
+
+void EnsureImageHandlers(wxBitmapType type)
+{
+    if (!wxImage::FindHandler(type))
+        wxInitAllImageHandlers();
+}
+
+PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const PictureLimits& limits)
+{
+    if (source.Size() == 0)
+        return Failure(PictureLoadStatus::NotAPicture, wxString::Format(_("%s is empty (0 bytes), not a picture."), Quoted(name)));
+
+    const PictureHeader header = ReadPictureHeader(source);
+    const PictureFormat format = header.format;
+    const char* formatName = PictureFormatName(format);
+    switch (header.status) {
+    case HeaderStatus::UnknownFormat:
+        return Failure(PictureLoadStatus::NotAPicture,
+                       wxString::Format(_("%s is not a picture in a format that can be read (%s)."), Quoted(name), FormatList()),
+                       format);
+    case HeaderStatus::RefusedFormat:
+        return Failure(PictureLoadStatus::NotAPicture,
+                       header.problem.empty()
+                           ? wxString::Format(_("%s is an %s file, a format that is not read; save it as PNG first."),
+                                              Quoted(name), formatName)
+                           : wxString::Format(_("%s is a %s file: %s; save it as PNG first."), Quoted(name), formatName,
+                                              wxString::FromUTF8(header.problem.c_str())),
+                       format);
+    case HeaderStatus::Damaged:
+        return Failure(PictureLoadStatus::NotAPicture,
+                       wxString::Format(_("%s looks like a %s picture, but it is damaged: %s."), Quoted(name), formatName,
+                                        wxString::FromUTF8(header.problem.c_str())),
+                       format);
+    case HeaderStatus::Ok: break;
+    }
+
+    if (!WithinLimits(header.width, header.height, header.formatMaxSide, limits))
+        return Failure(PictureLoadStatus::TooLarge,
+                       TooLargeMessage(name, format, header.width, header.height, header.formatMaxSide, limits), format);
+    if (format == PictureFormat::Jpeg && header.jpegScans > limits.maxJpegScans)
+        return Failure(PictureLoadStatus::TooLarge,
+                       wxString::Format(_("%s is a JPEG picture in %d scans: too many to decode in reasonable time "
+                                          "(at most %d)."),
+                                        Quoted(name), header.jpegScans, limits.maxJpegScans),
+                       format);
+
+    const wxBitmapType type = LibraryType(format);
+    EnsureImageHandlers(type);
+    PictureLoadResult result;
+    result.format = format;
+    try {
+        wxLogNull quiet;
+        PieceInputStream stream(source, header.decoderInput);
+        wxImage image;
+        image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
+        if (!image.LoadFile(stream, type) || !image.IsOk())
+            return Failure(PictureLoadStatus::NotAPicture,
+                           wxString::Format(_("%s looks like a %s picture, but it could not be decoded: the file is "
+                                              "damaged or incomplete."),
+                                            Quoted(name), formatName),
+                           format);
+        if (format == PictureFormat::Gif)
+            WhitenUnwrittenGifPixels(image, header.gifWrittenPixels, header.gifInterlaced);
+        result.image = image;
+    } catch (const std::bad_alloc&) {
+        return Failure(PictureLoadStatus::TooLarge,
+                       wxString::Format(_("%s could not be decoded: not enough memory."), Quoted(name)), format);
+    }
+
+    const int64_t width = result.image.GetWidth();
+    const int64_t height = result.image.GetHeight();
+    if (!WithinLimits(width, height, 0, limits))
+        return Failure(PictureLoadStatus::TooLarge, TooLargeMessage(name, format, width, height, 0, limits), format);
+    result.status = PictureLoadStatus::Ok;
+    return result;
+}
+
+} // namespace
+
+PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits)
+{
+    if (path.empty() || !wxFileName::Exists(path))
+        return Failure(PictureLoadStatus::NotFound, wxString::Format(_("%s does not exist."), Quoted(path)));
+    if (wxDirExists(path))
+        return Failure(PictureLoadStatus::NotAFile,
+                       wxString::Format(_("%s is a folder, not a picture file."), Quoted(path)));
+    if (!wxFileExists(path))
+        return Failure(PictureLoadStatus::NotAFile,
+                       wxString::Format(_("%s is not a regular file (a device or a pipe), not a picture file."),
+                                        Quoted(path)));
+
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Open(path, wxFile::read)) {
+        const int error = wxSysErrorCode();
+        return Failure(PictureLoadStatus::Unreadable,
+                       wxString::Format(_("%s cannot be opened: %s."), Quoted(path), wxSysErrorMsgStr(error)));
+    }
+    const wxFileOffset length = file.Length();
+    if (length == wxInvalidOffset)
+        return Failure(PictureLoadStatus::Unreadable,
+                       wxString::Format(_("%s cannot be read: its size is unknown."), Quoted(path)));
+    FileByteSource source(file, static_cast<uint64_t>(length));
+    return LoadFromSource(source, path, limits);
+}
+
+PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxString& name, const PictureLimits& limits)
+{
+    MemoryByteSource source(data, size);
+    return LoadFromSource(source, name, limits);
+}
+
+PictureLoadResult LoadPictureFromStream(wxInputStream& in, const wxString& name, const PictureLimits& limits)
+{
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> chunk(64 * 1024);
+    for (;;) {
+        in.Read(chunk.data(), chunk.size());
+        const size_t n = in.LastRead();
+        if (n == 0)
+            break;
+        if (bytes.size() + n > limits.maxStreamBytes)
+            return Failure(PictureLoadStatus::TooLarge,
+                           wxString::Format(_("%s holds more than %s MB: too large for a picture."), Quoted(name),
+                                            wxString::Format("%llu", static_cast<unsigned long long>(
+                                                                         limits.maxStreamBytes / (1024 * 1024)))));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    if (in.GetLastError() == wxSTREAM_READ_ERROR)
+        return Failure(PictureLoadStatus::Unreadable, wxString::Format(_("%s cannot be read."), Quoted(name)));
+    return LoadPictureFromMemory(bytes.data(), bytes.size(), name, limits);
+}

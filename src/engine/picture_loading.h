@@ -1,0 +1,82 @@
+// Loading a picture for conversion, for the window and the command line alike: the
+// format is found from the bytes (never from the file name), the picture's size is read
+// from its header and checked against the limits before anything is decoded, the
+// library's own log messages are kept quiet, and every failure comes back as one
+// sentence that names the file and the problem. No window code here.
+//
+// Limits, and why:
+//   100 megapixels (kMaxPicturePixels). A 24-megapixel photo (6000 x 4000) and the
+//   50-megapixel pictures of current cameras convert; a picture of 100 megapixels takes
+//   about 300 MB decoded and, with the working copy and the text, stays within 1.5 GB,
+//   which a desktop machine has. The library cannot hold more than about 715
+//   megapixels in any case (its pixel buffer size is an int).
+//   65535 pixels a side (kMaxPictureSide). The largest side that most formats can store;
+//   a longer side would only come from a damaged or hostile header. BMP and icons are
+//   read up to 32767 pixels a side, the library's own limit for them.
+//   256 scans in a JPEG (kMaxJpegScans). Progressive photos use about 10; every scan
+//   makes the decoder pass over the whole picture, so a small file with thousands of
+//   empty scans would keep it busy for minutes.
+//   1 GiB read from a stream that cannot seek, such as standard input
+//   (kMaxPictureStreamBytes): the bytes are held in memory while the picture is decoded.
+//
+// Formats read: PNG, JPEG, GIF (the first frame), BMP, TIFF (the first page), PNM (P2,
+// P3, P5, P6), TGA, PCX (8 and 24 bits), ICO and CUR (the largest entry). ANI, IFF and
+// XPM files are recognised and refused (picture_header.h tells why), as are PBM and PAM.
+// A picture whose data is cut short may still load, with its missing part filled in by
+// the decoder (JPEG: grey), as image viewers show it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "engine/picture_header.h"
+
+class wxInputStream;
+
+constexpr int64_t kMaxPicturePixels = 100000000;
+constexpr int64_t kMaxPictureSide = 65535;
+constexpr int kMaxJpegScans = 256;
+constexpr uint64_t kMaxPictureStreamBytes = uint64_t(1) << 30;
+
+struct PictureLimits {
+    int64_t maxPixels = kMaxPicturePixels;
+    int64_t maxSide = kMaxPictureSide;
+    int maxJpegScans = kMaxJpegScans;
+    uint64_t maxStreamBytes = kMaxPictureStreamBytes;
+};
+
+enum class PictureLoadStatus {
+    Ok,
+    NotFound,    // no file or folder of that name
+    NotAFile,    // a folder, device or pipe
+    Unreadable,  // exists but cannot be opened or read
+    NotAPicture, // empty, unknown or refused format, damaged header, failed decoding
+    TooLarge,    // over the limits (pixels, side, JPEG scans, stream bytes) or out of memory
+};
+
+struct PictureLoadResult {
+    PictureLoadStatus status = PictureLoadStatus::NotAPicture;
+    // The picture; IsOk() exactly when status is Ok.
+    wxImage image;
+    // Empty when status is Ok; otherwise one sentence naming the file and the problem.
+    wxString message;
+    // What the bytes were found to be (Unknown when the file could not be read).
+    PictureFormat format = PictureFormat::Unknown;
+
+    bool IsOk() const { return status == PictureLoadStatus::Ok; }
+};
+
+// Loads the picture in the file at `path`, read in place (not copied into memory first).
+PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits = PictureLimits());
+
+// Loads a picture from bytes that the caller keeps alive for the call; `name` is what the
+// messages call it (for example "standard input").
+PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxString& name,
+                                        const PictureLimits& limits = PictureLimits());
+
+// Reads `in` to its end (at most limits.maxStreamBytes) and loads the bytes as above.
+PictureLoadResult LoadPictureFromStream(wxInputStream& in, const wxString& name,
+                                        const PictureLimits& limits = PictureLimits());
