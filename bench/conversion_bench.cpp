@@ -12,10 +12,12 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,18 +262,26 @@ void BM_PrepareWorkingImage(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareWorkingImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Prints the runs as usual and keeps each one's time for the summary.
+// Prints the runs as usual and keeps each one's time for the summary: the median when
+// there are repetitions, otherwise the one run. The summary is given in processor time
+// (what the run costs, even while other programs share the machine) and in real time.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
                 continue;
             const std::string& args = run.run_name.args;
-            seconds_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime()
-                                             / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
+            if (!median && medians_.count(name) != 0)
+                continue;
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            times_[name] = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit};
+            if (median)
+                medians_.insert(name);
         }
     }
 
@@ -280,30 +290,35 @@ public:
         const Grid& grid = TheGrid();
         std::printf("\nPicture %d x %d, border on: %zu cells (%zu whole; %zu blank, %zu solid in speed mode)\n",
                     kWidth, kHeight, grid.cells, grid.fitted[0].size(), grid.blank, grid.solid);
-        const double prepare = Seconds("BM_PrepareWorkingImage");
-        const double classify = Seconds("BM_ClassifyAlone");
-        for (int speed = 0; speed < 2; ++speed) {
-            const double run = Seconds("BM_Conversion/speed:" + std::to_string(speed));
-            const double fit = Seconds("BM_FittingAlone/speed:" + std::to_string(speed));
-            if (run <= 0 || fit <= 0)
-                continue;
-            std::printf("speed mode %-3s: %.3f s per run, %.2f M cells/s; fitting alone %.3f s (%zu cells); "
-                        "outside fitting %.0f%% of the run (preparation %.0f%%)\n",
-                        speed ? "on" : "off", run, static_cast<double>(grid.cells) / run / 1e6, fit,
-                        grid.fitted[speed].size(), 100.0 * (run - fit) / run, 100.0 * prepare / run);
+        for (int real = 0; real < 2; ++real) {
+            std::printf("%s time:\n", real ? "Real" : "Processor");
+            const double prepare = Seconds("BM_PrepareWorkingImage", real);
+            for (int speed = 0; speed < 2; ++speed) {
+                const double run = Seconds("BM_Conversion/speed:" + std::to_string(speed), real);
+                const double fit = Seconds("BM_FittingAlone/speed:" + std::to_string(speed), real);
+                if (run <= 0 || fit <= 0)
+                    continue;
+                std::printf("  speed mode %-3s: %.3f s per run, %.2f M cells/s; fitting alone %.3f s (%zu cells);"
+                            " outside fitting %.0f%% of the run (preparation %.0f%%)\n",
+                            speed ? "on" : "off", run, static_cast<double>(grid.cells) / run / 1e6, fit,
+                            grid.fitted[speed].size(), 100.0 * (run - fit) / run, 100.0 * prepare / run);
+            }
+            const double classify = Seconds("BM_ClassifyAlone", real);
+            if (classify > 0)
+                std::printf("  quick cell test alone over the %zu whole cells: %.3f s\n", grid.fitted[0].size(),
+                            classify);
         }
-        if (classify > 0)
-            std::printf("quick cell test alone over the %zu whole cells: %.3f s\n", grid.fitted[0].size(), classify);
     }
 
 private:
-    double Seconds(const std::string& name) const
+    double Seconds(const std::string& name, int real) const
     {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? 0.0 : found->second;
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0.0 : found->second[real];
     }
 
-    std::map<std::string, double> seconds_;
+    std::map<std::string, std::array<double, 2>> times_;  // processor, real seconds
+    std::set<std::string> medians_;
 };
 
 } // namespace
