@@ -182,6 +182,20 @@ int ClassifyCell(wxImage cell)
     return ClassifyCellPixels(cell.GetData(), static_cast<size_t>(width) * 3, width, cell.GetHeight());
 }
 
+namespace {
+// The quick test's decision after one more pixel, or -1 while it is still open.
+int ClassifyDecision(int dark, int white, int limit)
+{
+    if (dark > limit)
+        return kCellSolid;
+    if (white > limit)
+        return kCellBlank;
+    if (dark > kMixedMinimum && white > kMixedMinimum)
+        return kCellMixed;
+    return -1;
+}
+} // namespace
+
 int ClassifyCellPixels(const unsigned char* topLeft, size_t stride, int width, int height)
 {
     if (height <= 0)
@@ -191,17 +205,25 @@ int ClassifyCellPixels(const unsigned char* topLeft, size_t stride, int width, i
     int white = 0;
     const unsigned char* row = topLeft;
     for (int y = 0; y < height; ++y, row += stride) {
+        // The three conditions only ever become true as the counts grow, so if none holds
+        // at the end of a row, none held at any pixel of it: count the row at once and go
+        // pixel by pixel only through the row in which the decision falls.
+        int rowWhite = 0;
+        for (int x = 0; x < width; ++x)
+            rowWhite += row[3 * x] == 255 ? 1 : 0;
+        if (ClassifyDecision(dark + width - rowWhite, white + rowWhite, limit) < 0) {
+            dark += width - rowWhite;
+            white += rowWhite;
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             if (row[3 * x] == 255)
                 ++white;
             else
                 ++dark;
-            if (dark > limit)
-                return kCellSolid;
-            if (white > limit)
-                return kCellBlank;
-            if (dark > kMixedMinimum && white > kMixedMinimum)
-                return kCellMixed;
+            const int decision = ClassifyDecision(dark, white, limit);
+            if (decision >= 0)
+                return decision;
         }
     }
     return kCellMixed;
