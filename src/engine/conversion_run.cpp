@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "engine/cell_fitting.h"
+#include "engine/cell_source.h"
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
@@ -36,9 +37,8 @@ size_t BuildSolidCellText(wchar_t fillChar, wchar_t* out)
 
 class GridWalk {
 public:
-    GridWalk(const wxImage& working, const ConversionOptions& options, ConversionHost& host)
-        : m_options(options), m_host(host), m_width(working.GetWidth()), m_height(working.GetHeight()),
-          m_stride(static_cast<size_t>(m_width) * 3), m_data(working.GetData()),
+    GridWalk(const CellSource& source, const ConversionOptions& options, ConversionHost& host)
+        : m_options(options), m_host(host), m_source(source), m_width(source.Width()), m_height(source.Height()),
           m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider))
     {
         m_progress.total = static_cast<int64_t>(m_width) * m_height;
@@ -71,11 +71,12 @@ private:
         Tick();
 
         const bool whole = x + kCellSize <= m_width && y + kCellSize <= m_height;
-        const unsigned char* topLeft = whole ? m_data + y * m_stride + static_cast<size_t>(x) * 3 : nullptr;
+        size_t stride = 0;
+        const unsigned char* topLeft = whole ? m_source.Cell(x, y, stride, m_scratch) : nullptr;
         const wchar_t fill = s.fillChar;
 
         if (m_host.SpeedMode()) {
-            const int kind = whole ? ClassifyCellPixels(topLeft, m_stride, kCellSize, kCellSize) : kCellMixed;
+            const int kind = whole ? ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize) : kCellMixed;
             if (kind == kCellBlank) {
                 Append(&fill, 1, 0);
                 AfterCell();
@@ -96,7 +97,7 @@ private:
         size_t length = 1;
         text[0] = fill;
         if (whole) {
-            length = FitCellPixels(topLeft, m_stride, fill, s.tintThreshold, !s.cancelRequested, text);
+            length = FitCellPixels(topLeft, stride, fill, s.tintThreshold, !s.cancelRequested, text);
             if (TopRowIsDark(topLeft)) {
                 for (wchar_t mark : kTopEdgeSuffix)
                     text[length++] = mark;
@@ -142,10 +143,10 @@ private:
 
     const ConversionOptions& m_options;
     ConversionHost& m_host;
+    const CellSource& m_source;
     const int m_width;
     const int m_height;
-    const size_t m_stride;
-    const unsigned char* const m_data;
+    CellSource::Scratch m_scratch = {};
     const CellSteps m_steps;
     ConversionProgress m_progress;
     Clock::time_point m_nextTick;
@@ -170,11 +171,16 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
         return;
     }
 
-    wxImage working = PrepareWorkingImage(source, options.border, options.blur);
-    host.OnRunStarted(static_cast<int64_t>(working.GetWidth()) * working.GetHeight());
+    // The blur mixes the border into the picture, so it needs the border for real; without
+    // the blur the border is left virtual and the picture is read in place.
+    const bool virtualBorder = options.border && !options.blur;
+    wxImage working = virtualBorder ? source : PrepareWorkingImage(source, options.border, options.blur);
+    const int margin = virtualBorder ? 10 : 0;
+    host.OnRunStarted(static_cast<int64_t>(working.GetWidth() + 2 * margin) * (working.GetHeight() + margin));
     FlattenTransparency(working);
 
-    GridWalk(working, options, host).Run();
+    const CellSource cells(working, margin, margin, margin);
+    GridWalk(cells, options, host).Run();
 
     if (host.SplitLines() && !s.cancelRequested)
         SplitIntoBoxes(host.SplitMaximum());
