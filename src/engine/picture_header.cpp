@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 bool MemoryByteSource::ReadAt(uint64_t offset, void* out, size_t count)
@@ -265,16 +266,15 @@ bool SkipSubBlocks(Reader& r, uint64_t& pos)
 uint64_t ColourTableBytes(unsigned flags) { return (flags & 0x80) ? 3u << ((flags & 7) + 1) : 0; }
 
 // Runs the library's LZW decoding of a frame (its code reading, table building, string
-// lengths and row stepping) without writing pixels, over the data sub-blocks in
-// [dataAt, dataEnd). Returns a problem when the library would give up on the data (it
+// lengths and row stepping) without writing pixels, over the data sub-blocks that
+// `nextByte` gives (-1 at their end). Returns a problem when the library would give up on the data (it
 // then keeps the frame's buffer for ever) or would follow a code that is not in the
 // table yet (it would read table entries that were never written); nullptr otherwise.
-const char* CheckGifData(Reader& r, uint64_t dataAt, uint64_t dataEnd, int codeSize, uint32_t width,
-                         uint32_t height, bool interlaced, int64_t& written)
+const char* CheckGifData(const std::function<int()>& nextByte, int codeSize, uint32_t width, uint32_t height,
+                         bool interlaced, int64_t& written)
 {
     written = 0;
     constexpr int kTableSize = 4096 + 1;
-    uint64_t pos = dataAt;
     unsigned restBits = 0;
     int restBytes = 0;
     unsigned lastByte = 0;
@@ -285,12 +285,11 @@ const char* CheckGifData(Reader& r, uint64_t dataAt, uint64_t dataEnd, int codeS
         unsigned code = (lastByte >> (8 - restBits)) & mask;
         while (bits > static_cast<int>(restBits)) {
             if (restBytes == 0) {
-                restBytes = pos < dataEnd ? r.U8(pos) : 0;
-                ++pos;
+                restBytes = nextByte();
                 if (restBytes <= 0)
                     return endCode;
             }
-            lastByte = static_cast<unsigned>(r.U8(pos++));
+            lastByte = static_cast<unsigned>(nextByte());
             mask = (1u << (bits - restBits)) - 1;
             code += (lastByte & mask) << restBits;
             --restBytes;
@@ -416,16 +415,37 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
         if (codeSize < 2 || codeSize > 8)
             return Damaged(h, "the LZW code size is out of range");
         ++pos;
+        // Whole sub-blocks, then what there is of a cut-short one.
         const uint64_t dataAt = pos;
+        uint64_t partialAt = 0, partialLength = 0;
         for (;;) {
             const int length = r.U8(pos);
-            if (length <= 0 || !r.Has(pos + 1, static_cast<uint64_t>(length)))
-                break; // terminator, or a cut-short file: keep the whole sub-blocks
+            if (length <= 0)
+                break;
+            if (!r.Has(pos + 1, static_cast<uint64_t>(length))) {
+                partialAt = pos + 1;
+                partialLength = r.Size() - partialAt;
+                break;
+            }
             pos += 1 + static_cast<uint64_t>(length);
         }
+        const uint64_t wholeEnd = pos;
+        uint64_t next = dataAt;
+        uint64_t partialRead = 0;
+        bool partialLengthGiven = false;
+        auto nextByte = [&]() -> int {
+            if (next < wholeEnd)
+                return r.U8(next++);
+            if (partialLength == 0)
+                return -1;
+            if (!partialLengthGiven) {
+                partialLengthGiven = true;
+                return static_cast<int>(partialLength);
+            }
+            return partialRead < partialLength ? r.U8(partialAt + partialRead++) : -1;
+        };
         h.gifInterlaced = (frameFlags & 0x40) != 0;
-        if (const char* problem = CheckGifData(r, dataAt, pos, codeSize, width, height, h.gifInterlaced,
-                                               h.gifWrittenPixels))
+        if (const char* problem = CheckGifData(nextByte, codeSize, width, height, h.gifInterlaced, h.gifWrittenPixels))
             return Damaged(h, problem);
 
         std::vector<StreamPiece> pieces;
@@ -435,7 +455,11 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
         AddLiteralPiece(pieces, "\x2C" + descriptor);
         AddSourcePiece(pieces, localTableAt, localTable);
         AddLiteralPiece(pieces, std::string(1, static_cast<char>(codeSize)));
-        AddSourcePiece(pieces, dataAt, pos - dataAt);
+        AddSourcePiece(pieces, dataAt, wholeEnd - dataAt);
+        if (partialLength > 0) {
+            AddLiteralPiece(pieces, std::string(1, static_cast<char>(partialLength)));
+            AddSourcePiece(pieces, partialAt, partialLength);
+        }
         AddLiteralPiece(pieces, std::string("\0\x3B", 2));
         h.decoderInput = std::move(pieces);
         return Sized(h, width, height);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Rebuilds the picture fixtures of the loading tests with ImageMagick (apt-get install
+# imagemagick; needed only to rebuild them). All are drawn here: four quadrants of known
+# colours, so that a test can check pixels without trusting the code under test.
+#   top left red, top right green, bottom left blue, bottom right white (16 x 16)
+set -euo pipefail
+cd "$(dirname "$0")/pictures"
+im=${IM_CONVERT:-/usr/bin/convert-im6.q16}
+quad() {
+  "$im" -size 16x16 xc:white -fill red -draw "rectangle 0,0 7,7" -fill lime -draw "rectangle 8,0 15,7" \
+    -fill blue -draw "rectangle 0,8 7,15" "$@"
+}
+# Gray levels: top left black, top right 50 % (0x8000), bottom left 25 % (0x4000), bottom right white.
+grayquad() {
+  "$im" -size 16x16 xc:white -fill "gray(0%)" -draw "rectangle 0,0 7,7" -fill "gray(50%)" \
+    -draw "rectangle 8,0 15,7" -fill "gray(25%)" -draw "rectangle 0,8 7,15" "$@"
+}
+quad -type Palette PNG8:quadrants-palette.png
+grayquad -colorspace Gray -depth 16 -define png:bit-depth=16 -define png:color-type=0 PNG:quadrants-gray16.png
+grayquad -colorspace Gray -depth 16 -compress None TIFF:quadrants-gray16.tif
+# Left half opaque black, right half fully transparent.
+"$im" -size 16x16 xc:none -fill black -draw "rectangle 0,0 7,15" PNG32:half-transparent.png
+# Two frames: the quadrants, then all black.
+quad GIF:frame1.gif
+"$im" -size 16x16 xc:black GIF:frame2.gif
+"$im" -delay 10 frame1.gif frame2.gif -loop 0 GIF:two-frames.gif
+rm frame1.gif frame2.gif
+# All black, 64 x 64, not interlaced and interlaced (the tests cut them short).
+"$im" -size 64x64 xc:black -type Palette -colors 2 GIF:black.gif
+"$im" -size 64x64 xc:black -type Palette -colors 2 -interlace GIF GIF:black-interlaced.gif
+ls -l
