@@ -26,6 +26,7 @@ test: build
 	cmake -S . -B $(SAN_BUILD_DIR) $(SAN_CMAKE_FLAGS) -DKREVO_SANITIZE=ON -DKREVO_WERROR=ON -DKREVO_BUILD_BENCH=OFF
 	cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
 	scripts/test.sh $(SAN_BUILD_DIR)
+	scripts/fuzz.sh 60
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
