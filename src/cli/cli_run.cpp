@@ -1,0 +1,224 @@
+#include "cli/cli_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <wx/debug.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include "cli/picture_input.h"
+#include "cli/replacing_file.h"
+#include "engine/conversion_settings.h"
+#include "output/html_document.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBarWidth = 20;
+constexpr std::chrono::milliseconds kRedrawInterval{100};
+
+int Report(CliStreams& io, const std::string& problem, int exitCode)
+{
+    io.err << kProgramName << ": " << problem << "\n";
+    io.err.flush();
+    return exitCode;
+}
+
+// The engine's host: fixed settings from the command line, no preview, the last shown
+// body kept for the document, and the progress line on a terminal.
+class CliHost : public ConversionHost {
+public:
+    CliHost(const CliOptions& options, CliStreams& io)
+        : m_options(options), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet)
+    {
+    }
+
+    bool SpeedMode() const override { return m_options.speedMode; }
+    bool ShowPreview() const override { return false; }
+    bool BlockMode() const override { return m_options.blockMode; }
+    bool SplitLines() const override { return m_options.splitLines; }
+    long SplitMaximum() const override { return m_options.splitMaximum; }
+
+    void ReportLineTooLong(const wxString& message, const wxString& caption) override
+    {
+        (void)caption;
+        m_lineTooLong = true;
+        m_message = message;
+    }
+
+    void OnRunStarted(int64_t total) override
+    {
+        (void)total;
+        m_started = Clock::now();
+    }
+
+    void OnTick(const ConversionProgress& progress) override
+    {
+        if (!m_showProgress)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (now - m_started < m_io.progressDelay || (m_drawnLength > 0 && now - m_lastDraw < kRedrawInterval))
+            return;
+        const std::string line = FormatProgressLine(progress, m_io.terminalColumns);
+        m_io.err << '\r' << line;
+        if (line.size() < m_drawnLength)
+            m_io.err << std::string(m_drawnLength - line.size(), ' ');
+        m_io.err.flush();
+        m_drawnLength = std::max(m_drawnLength, line.size());
+        m_lastDraw = now;
+    }
+
+    void ShowDocument(const wxString& body) override { m_body = body; }
+
+    // Blanks the progress line, so what follows starts on a clean line.
+    void ClearProgress()
+    {
+        if (m_drawnLength == 0)
+            return;
+        m_io.err << '\r' << std::string(m_drawnLength, ' ') << '\r';
+        m_io.err.flush();
+        m_drawnLength = 0;
+    }
+
+    bool LineTooLong() const { return m_lineTooLong; }
+    const wxString& Message() const { return m_message; }
+    const wxString& Body() const { return m_body; }
+
+private:
+    const CliOptions& m_options;
+    CliStreams& m_io;
+    const bool m_showProgress;
+    bool m_lineTooLong = false;
+    wxString m_message;
+    wxString m_body;
+    Clock::time_point m_started = Clock::now();
+    Clock::time_point m_lastDraw;
+    size_t m_drawnLength = 0;
+};
+
+void ReportLibraryAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                            const wxString& msg)
+{
+    (void)func;
+    std::cerr << kProgramName << ": internal check failed: " << cond.utf8_string() << " " << msg.utf8_string()
+              << " (" << file.utf8_string() << ":" << line << ")\n";
+}
+
+} // namespace
+
+std::string BuildCliDocument(const wxString& body, DocumentFormat format)
+{
+    if (format == DocumentFormat::Html)
+        return BuildHtmlDocumentUtf8(body, conversionSettings.previewFontSize);
+    wxString text(body);
+    text.Replace(wxT("<br/>"), wxT("\n"));
+    return text.utf8_string();
+}
+
+std::string FormatProgressLine(const ConversionProgress& progress, int columns)
+{
+    const int64_t percent = std::clamp<int64_t>(progress.percent, 0, 100);
+    const int filled = static_cast<int>(percent * kBarWidth / 100);
+    std::string line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
+    line += FormatWorkingStatus(progress.percent, progress.markCount, progress.charCount).utf8_string();
+    // One column is left free: writing the last column makes some terminals wrap.
+    const size_t room = static_cast<size_t>(std::max(columns - 1, 1));
+    if (line.size() > room)
+        line.resize(room);
+    return line;
+}
+
+int RunCli(const CliOptions& options, CliStreams& io)
+{
+    PictureLoad picture = LoadPicture(options.imagePath, io.in);
+    if (!picture.image.IsOk())
+        return Report(io, picture.error, kExitInputOutput);
+
+    // The output is opened before the conversion, so a path that cannot be written is
+    // reported at once.
+    const bool toStandardOutput = options.outputPath.empty() || options.outputPath == "-";
+    ReplacingFile file;
+    if (!toStandardOutput && !file.Open(options.outputPath))
+        return Report(io, file.Error(), kExitInputOutput);
+
+    conversionSettings.fillChar = options.fillChar;
+    conversionSettings.tintThreshold = options.tintThreshold;
+    CliHost host(options, io);
+    RunConversion(picture.image, options.conversion, host);
+    host.ClearProgress();
+    picture.image = wxImage();
+
+    if (host.LineTooLong()) {
+        io.err << host.Message().utf8_string() << "\n";
+        io.err.flush();
+    }
+
+    const std::string document = BuildCliDocument(host.Body(), options.format);
+    if (toStandardOutput) {
+        errno = 0;
+        io.out.write(document.data(), static_cast<std::streamsize>(document.size()));
+        io.out.flush();
+        if (!io.out) {
+            const int error = errno;
+            return Report(io, std::string("cannot write standard output") + (error != 0 ? ": " : "") +
+                                  (error != 0 ? std::strerror(error) : ""),
+                          kExitInputOutput);
+        }
+    } else if (!file.Write(document.data(), document.size()) || !file.Commit()) {
+        return Report(io, file.Error(), kExitInputOutput);
+    }
+
+    if (!options.quiet) {
+        io.err << FormatFinishedStatus(conversionSettings.markCount, conversionSettings.charCount).utf8_string()
+               << "\n";
+        io.err.flush();
+    }
+    return host.LineTooLong() ? kExitLineTooLong : kExitSuccess;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, CliStreams& io)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    switch (parsed.action) {
+    case CommandAction::ShowHelp:
+        io.out << UsageText();
+        io.out.flush();
+        return io.out ? kExitSuccess : kExitInputOutput;
+    case CommandAction::ShowVersion:
+        io.out << VersionText();
+        io.out.flush();
+        return io.out ? kExitSuccess : kExitInputOutput;
+    case CommandAction::UsageError:
+        return Report(io, parsed.error + " (see '" + kProgramName + " --help')", kExitUsage);
+    case CommandAction::Run:
+        break;
+    }
+    return RunCli(parsed.options, io);
+}
+
+int CliMain(int argc, char** argv)
+{
+    // Only the base library is started: pictures need no display.
+    wxInitializer initializer;
+    if (!initializer.IsOk()) {
+        std::cerr << kProgramName << ": cannot initialise the wxWidgets library\n";
+        return kExitInputOutput;
+    }
+    wxSetAssertHandler(ReportLibraryAssertion);
+    wxInitAllImageHandlers();
+
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CliStreams io{std::cin, std::cout, std::cerr};
+    io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    struct winsize size {};
+    if (io.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        io.terminalColumns = size.ws_col;
+    return RunCommandLine(args, io);
+}

@@ -1,0 +1,51 @@
+// Running krevoimg-cli: reads the picture, runs the engine's conversion with the options
+// as fixed settings, writes the document the window would show, and reports on the
+// error stream: the status line of a finished run, a progress line on a terminal,
+// problems as one line each.
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "cli/command_line.h"
+#include "engine/conversion_run.h"
+
+enum CliExitCode {
+    kExitSuccess = 0,
+    kExitInputOutput = 1, // the picture could not be read or the document not written
+    kExitUsage = 2,       // bad command line
+    kExitLineTooLong = 3, // a line passed the split maximum; the text so far is written
+};
+
+struct CliStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    // The progress line is drawn only on a terminal, and only once a conversion has run
+    // for progressDelay, so small pictures finish without it.
+    bool errIsTerminal = false;
+    int terminalColumns = 80;
+    std::chrono::milliseconds progressDelay{400};
+};
+
+// The bytes written for a document body: the XHTML document of the preview, or the body
+// alone with every "<br/>" turned into a newline, both UTF-8.
+std::string BuildCliDocument(const wxString& body, DocumentFormat format);
+
+// A bar and the window's working status, cut to fit `columns` - 1 characters.
+std::string FormatProgressLine(const ConversionProgress& progress, int columns);
+
+// One conversion as the options say. Returns a CliExitCode.
+int RunCli(const CliOptions& options, CliStreams& io);
+
+// Reads the arguments after the program name and answers --help, --version and usage
+// errors, or runs the conversion. Returns a CliExitCode.
+int RunCommandLine(const std::vector<std::string>& args, CliStreams& io);
+
+// The whole program: starts the library without a display, keeps its assertions and log
+// messages out of the way, and runs RunCommandLine on the process's streams.
+int CliMain(int argc, char** argv);

@@ -1,0 +1,53 @@
+// The options of krevoimg-cli and the reading of its command line. No input or output
+// happens here: the result says what to do, or names the problem with the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+
+extern const char kProgramName[];
+
+enum class DocumentFormat {
+    Html, // the XHTML document the window shows
+    Text, // the body alone, every "<br/>" turned into a newline
+};
+
+// Every default is the window's start-up setting.
+struct CliOptions {
+    std::string imagePath;  // "-" reads standard input
+    std::string outputPath; // empty or "-": standard output
+    DocumentFormat format = DocumentFormat::Html;
+    // Border, blur and the width and height sliders.
+    ConversionOptions conversion;
+    // The window starts with threshold 20 whatever its tint slider shows.
+    int tintThreshold = 20;
+    wchar_t fillChar = L'.';
+    bool speedMode = true; // "Improve speed (lower quality)"
+    bool blockMode = false;
+    bool splitLines = false;
+    long splitMaximum = 1501; // the start value of the split field
+    bool quiet = false;
+};
+
+enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
+
+struct ParsedCommandLine {
+    CommandAction action = CommandAction::UsageError;
+    CliOptions options;
+    // For UsageError: the problem in one line, naming the option or argument at fault.
+    std::string error;
+};
+
+// Reads the arguments after the program name, left to right: the first problem, --help
+// or --version decides. Options take their value as the next argument or after "=";
+// -o also takes it attached ("-oFILE"). "--" ends the options; "-" is the IMAGE
+// standard input. A repeated option keeps its last value.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The tint threshold of a tint slider position, as the window computes it.
+int TintThresholdForPosition(int position);
+
+std::string UsageText();
+std::string VersionText();

@@ -1,0 +1,135 @@
+#include "cli/picture_input.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace {
+
+// The colour of masked pixels in a wxGTK bitmap converted back to an image.
+constexpr unsigned char kBitmapMaskRed = 1;
+constexpr unsigned char kBitmapMaskGreen = 2;
+constexpr unsigned char kBitmapMaskBlue = 3;
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Reads the whole file; returns the problem, or an empty string.
+std::string ReadFile(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot read " + Quoted(path) + ": " + std::strerror(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
+    }
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string problem = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
+            ::close(fd);
+            return problem;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return std::string();
+}
+
+std::string ReadStream(std::istream& in, std::string& bytes)
+{
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return "cannot read standard input";
+    return std::string();
+}
+
+// The handler that recognises the bytes, or nullptr.
+wxImageHandler* FindReader(wxMemoryInputStream& stream)
+{
+    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext()) {
+        auto* handler = static_cast<wxImageHandler*>(node->GetData());
+        if (handler->CanRead(stream))
+            return handler;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PictureLoad DecodePicture(const std::string& bytes, const std::string& name)
+{
+    PictureLoad result;
+    if (bytes.empty()) {
+        result.error = name + " is empty, not a picture";
+        return result;
+    }
+    // The handlers report their failures through wxLog; the caller gets one line instead.
+    wxLogNull quiet;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    // As the window loads files: every handler that recognises the bytes is tried.
+    if (!result.image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !result.image.IsOk()) {
+        result.image = wxImage();
+        stream.SeekI(0);
+        const wxImageHandler* reader = FindReader(stream);
+        if (reader == nullptr)
+            result.error = name + " is not a picture in a known format";
+        else
+            result.error = name + " could not be decoded as " + reader->GetName().utf8_string() +
+                           " (damaged or unsupported picture)";
+        return result;
+    }
+    MatchWindowBitmap(result.image);
+    return result;
+}
+
+PictureLoad LoadPicture(const std::string& path, std::istream& standardInput)
+{
+    std::string bytes;
+    const bool fromInput = path == "-";
+    const std::string problem = fromInput ? ReadStream(standardInput, bytes) : ReadFile(path, bytes);
+    if (!problem.empty()) {
+        PictureLoad result;
+        result.error = problem;
+        return result;
+    }
+    return DecodePicture(bytes, fromInput ? std::string("standard input") : Quoted(path));
+}
+
+void MatchWindowBitmap(wxImage& image)
+{
+    if (!image.IsOk() || !image.HasMask())
+        return;
+    const unsigned char maskRed = image.GetMaskRed();
+    const unsigned char maskGreen = image.GetMaskGreen();
+    const unsigned char maskBlue = image.GetMaskBlue();
+    unsigned char* pixel = image.GetData();
+    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    for (size_t i = 0; i < count; ++i, pixel += 3) {
+        if (pixel[0] == maskRed && pixel[1] == maskGreen && pixel[2] == maskBlue) {
+            pixel[0] = kBitmapMaskRed;
+            pixel[1] = kBitmapMaskGreen;
+            pixel[2] = kBitmapMaskBlue;
+        }
+    }
+    image.SetMaskColour(kBitmapMaskRed, kBitmapMaskGreen, kBitmapMaskBlue);
+}

@@ -1,0 +1,209 @@
+#include "cli/replacing_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary file to remove when a signal ends the process. Only one is tracked: the
+// program writes one output file at a time.
+char g_pendingPath[PATH_MAX + 1];
+volatile sig_atomic_t g_hasPending = 0;
+
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[sizeof kCleanupSignals / sizeof kCleanupSignals[0]];
+
+void RemovePendingAndReraise(int signal)
+{
+    if (g_hasPending != 0)
+        ::unlink(g_pendingPath);
+    g_hasPending = 0;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+bool TrackPending(const std::string& path)
+{
+    if (g_hasPending != 0 || path.size() > PATH_MAX)
+        return false;
+    std::memcpy(g_pendingPath, path.c_str(), path.size() + 1);
+    g_hasPending = 1;
+    struct sigaction action {};
+    action.sa_handler = RemovePendingAndReraise;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof kCleanupSignals / sizeof kCleanupSignals[0]; ++i)
+        ::sigaction(kCleanupSignals[i], &action, &g_previous[i]);
+    return true;
+}
+
+void ForgetPending()
+{
+    for (size_t i = 0; i < sizeof kCleanupSignals / sizeof kCleanupSignals[0]; ++i)
+        ::sigaction(kCleanupSignals[i], &g_previous[i], nullptr);
+    g_hasPending = 0;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// The file a path ends at: a symbolic link to an existing file resolves to that file.
+std::string FollowLink(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path; // a dangling link is replaced like a file
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+mode_t CreationMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+int CreateTemporary(std::string& pathTemplate)
+{
+    std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd >= 0)
+        pathTemplate.assign(buffer.data());
+    return fd;
+}
+
+} // namespace
+
+ReplacingFile::~ReplacingFile()
+{
+    Discard();
+}
+
+bool ReplacingFile::Fail(const std::string& reason)
+{
+    m_error = "cannot write " + Quoted(m_path) + ": " + reason;
+    return false;
+}
+
+void ReplacingFile::CloseQuietly()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool ReplacingFile::Open(const std::string& path)
+{
+    Discard();
+    m_error.clear();
+    m_path = path;
+    m_target = FollowLink(path);
+    m_inPlace = false;
+
+    struct stat info {};
+    const bool exists = ::stat(m_target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return Fail("it is a directory");
+    if (exists && !S_ISREG(info.st_mode)) {
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (m_fd < 0)
+            return Fail(std::strerror(errno));
+        m_inPlace = true;
+        return true;
+    }
+
+    const size_t slash = m_target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    std::string temporary = (slash == std::string::npos ? std::string("./") : folder) + "." + name + ".XXXXXX";
+    m_fd = CreateTemporary(temporary);
+    if (m_fd < 0 && errno == ENAMETOOLONG) {
+        temporary = (slash == std::string::npos ? std::string("./") : folder) + ".krevoimg-XXXXXX";
+        m_fd = CreateTemporary(temporary);
+    }
+    if (m_fd < 0)
+        return Fail(std::strerror(errno));
+    m_temporary = temporary;
+    m_tracked = TrackPending(m_temporary);
+    // The document gets the permissions of the file it replaces, or those of a new file.
+    ::fchmod(m_fd, exists ? (info.st_mode & 07777) : CreationMode());
+    return true;
+}
+
+bool ReplacingFile::Write(const char* data, size_t size)
+{
+    if (m_fd < 0)
+        return Fail("the file is not open");
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            Discard();
+            return Fail(std::strerror(error));
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit()
+{
+    if (m_fd < 0)
+        return Fail("the file is not open");
+    if (m_inPlace) {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        return closed == 0 || Fail(std::strerror(errno));
+    }
+    // Flushed to the disk before the rename, so the path never names an incomplete file.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        Discard();
+        return Fail(std::strerror(error));
+    }
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0 || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return Fail(std::strerror(error));
+    }
+    m_temporary.clear();
+    Untrack();
+    return true;
+}
+
+void ReplacingFile::Discard()
+{
+    CloseQuietly();
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        Untrack();
+    }
+}
+
+void ReplacingFile::Untrack()
+{
+    if (m_tracked)
+        ForgetPending();
+    m_tracked = false;
+}
