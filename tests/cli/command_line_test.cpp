@@ -1,0 +1,241 @@
+// Reading the command line: what each option sets, the defaults against the start-up
+// values of the engine's own records, and every usage error through the real program
+// (exit status 2, one line naming the option or argument, nothing on standard output).
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_test_support.h"
+#include "cli/command_line.h"
+#include "engine/conversion_settings.h"
+
+namespace {
+
+using krevo_test::Lines;
+using krevo_test::ProcessResult;
+using krevo_test::RunProcess;
+using krevo_test::RunProgram;
+
+TEST(CommandLineDefaults, AreTheStartUpSettingsOfTheWindow)
+{
+    const ParsedCommandLine parsed = ParseCommandLine({"picture.png"});
+    ASSERT_EQ(parsed.action, CommandAction::Run) << parsed.error;
+    const CliOptions& o = parsed.options;
+    const ConversionOptions startRun;
+    const ConversionSettings startSettings;
+    const FixedLiveSettings startLive;
+
+    EXPECT_EQ(o.imagePath, "picture.png");
+    EXPECT_EQ(o.outputPath, "");
+    EXPECT_EQ(o.format, DocumentFormat::Html);
+    EXPECT_EQ(o.conversion.border, startRun.border);
+    EXPECT_TRUE(o.conversion.border);
+    EXPECT_EQ(o.conversion.blur, startRun.blur);
+    EXPECT_EQ(o.conversion.widthSlider, 180);
+    EXPECT_EQ(o.conversion.heightSlider, 180);
+    EXPECT_EQ(o.tintThreshold, startSettings.tintThreshold);
+    EXPECT_EQ(o.tintThreshold, 20);
+    EXPECT_EQ(o.fillChar, startSettings.fillChar);
+    EXPECT_EQ(o.speedMode, startLive.speedMode);
+    EXPECT_TRUE(o.speedMode);
+    EXPECT_EQ(o.blockMode, startLive.blockMode);
+    EXPECT_EQ(o.splitLines, startLive.splitLines);
+    EXPECT_EQ(o.splitMaximum, 1501);
+    EXPECT_FALSE(o.quiet);
+}
+
+struct AcceptedCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(CliOptions&)> expectedChange; // applied to the defaults
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
+
+CliOptions DefaultsFor(const std::string& image)
+{
+    CliOptions o;
+    o.imagePath = image;
+    return o;
+}
+
+const AcceptedCase kAcceptedCases[] = {
+    {"output_short", {"-o", "out.xhtml", "p.png"}, [](CliOptions& o) { o.outputPath = "out.xhtml"; }},
+    {"output_attached", {"-oout.xhtml", "p.png"}, [](CliOptions& o) { o.outputPath = "out.xhtml"; }},
+    {"output_long", {"--output", "out.xhtml", "p.png"}, [](CliOptions& o) { o.outputPath = "out.xhtml"; }},
+    {"output_equals", {"--output=out.xhtml", "p.png"}, [](CliOptions& o) { o.outputPath = "out.xhtml"; }},
+    {"output_dash", {"-o", "-", "p.png"}, [](CliOptions& o) { o.outputPath = "-"; }},
+    {"format_text", {"--format", "text", "p.png"}, [](CliOptions& o) { o.format = DocumentFormat::Text; }},
+    {"format_html", {"--format=html", "p.png"}, [](CliOptions&) {}},
+    // Tint positions 25..35 give thresholds |N - 55|: 30..20.
+    {"tint_25", {"--tint", "25", "p.png"}, [](CliOptions& o) { o.tintThreshold = 30; }},
+    {"tint_28", {"--tint=28", "p.png"}, [](CliOptions& o) { o.tintThreshold = 27; }},
+    {"tint_35", {"--tint", "35", "p.png"}, [](CliOptions& o) { o.tintThreshold = 20; }},
+    {"width_90", {"--width", "90", "p.png"}, [](CliOptions& o) { o.conversion.widthSlider = 90; }},
+    {"width_135", {"--width=135", "p.png"}, [](CliOptions& o) { o.conversion.widthSlider = 135; }},
+    {"height_90", {"--height", "90", "p.png"}, [](CliOptions& o) { o.conversion.heightSlider = 90; }},
+    {"height_180", {"--height", "180", "p.png"}, [](CliOptions&) {}},
+    {"fill_dot", {"--fill", "dot", "p.png"}, [](CliOptions&) {}},
+    {"fill_nbsp", {"--fill", "nbsp", "p.png"}, [](CliOptions& o) { o.fillChar = L'\u00A0'; }},
+    {"fill_minus", {"--fill", "minus", "p.png"}, [](CliOptions& o) { o.fillChar = L'-'; }},
+    {"fill_comma", {"--fill=comma", "p.png"}, [](CliOptions& o) { o.fillChar = L','; }},
+    {"block", {"--block", "p.png"}, [](CliOptions& o) { o.blockMode = true; }},
+    {"no_border", {"--no-border", "p.png"}, [](CliOptions& o) { o.conversion.border = false; }},
+    {"blur", {"--blur", "p.png"}, [](CliOptions& o) { o.conversion.blur = true; }},
+    {"split_0", {"--split", "0", "p.png"},
+     [](CliOptions& o) {
+         o.splitLines = true;
+         o.splitMaximum = 0;
+     }},
+    {"split_max", {"--split=999999999", "p.png"},
+     [](CliOptions& o) {
+         o.splitLines = true;
+         o.splitMaximum = 999999999;
+     }},
+    {"no_speed", {"--no-speed", "p.png"}, [](CliOptions& o) { o.speedMode = false; }},
+    {"quiet_short", {"-q", "p.png"}, [](CliOptions& o) { o.quiet = true; }},
+    {"quiet_long", {"p.png", "--quiet"}, [](CliOptions& o) { o.quiet = true; }},
+    {"last_value_wins", {"--width", "90", "--width", "100", "p.png"},
+     [](CliOptions& o) { o.conversion.widthSlider = 100; }},
+    {"stdin_image", {"-q", "-"}, [](CliOptions& o) {
+         o.quiet = true;
+         o.imagePath = "-";
+     }},
+    {"dash_dash_ends_options", {"--", "-picture.png"}, [](CliOptions& o) { o.imagePath = "-picture.png"; }},
+};
+
+class AcceptedCommandLine : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedCommandLine, SetsExactlyWhatTheOptionSays)
+{
+    const AcceptedCase& c = GetParam();
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    ASSERT_EQ(parsed.action, CommandAction::Run) << parsed.error;
+    CliOptions expected = DefaultsFor("p.png");
+    c.expectedChange(expected);
+    const CliOptions& o = parsed.options;
+    EXPECT_EQ(o.imagePath, expected.imagePath);
+    EXPECT_EQ(o.outputPath, expected.outputPath);
+    EXPECT_EQ(o.format, expected.format);
+    EXPECT_EQ(o.conversion.border, expected.conversion.border);
+    EXPECT_EQ(o.conversion.blur, expected.conversion.blur);
+    EXPECT_EQ(o.conversion.widthSlider, expected.conversion.widthSlider);
+    EXPECT_EQ(o.conversion.heightSlider, expected.conversion.heightSlider);
+    EXPECT_EQ(o.tintThreshold, expected.tintThreshold);
+    EXPECT_EQ(o.fillChar, expected.fillChar);
+    EXPECT_EQ(o.speedMode, expected.speedMode);
+    EXPECT_EQ(o.blockMode, expected.blockMode);
+    EXPECT_EQ(o.splitLines, expected.splitLines);
+    EXPECT_EQ(o.splitMaximum, expected.splitMaximum);
+    EXPECT_EQ(o.quiet, expected.quiet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AcceptedCommandLine, ::testing::ValuesIn(kAcceptedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> mentioned; // all of these appear in the message
+};
+
+void PrintTo(const UsageErrorCase& c, std::ostream* os) { *os << c.name; }
+
+const UsageErrorCase kUsageErrorCases[] = {
+    {"tint_below", {"--tint", "24", "p.png"}, {"--tint", "24", "25..35"}},
+    {"tint_above", {"--tint=36", "p.png"}, {"--tint", "36", "25..35"}},
+    {"tint_not_number", {"--tint", "dark", "p.png"}, {"--tint", "dark"}},
+    {"tint_trailing_text", {"--tint", "30x", "p.png"}, {"--tint", "30x"}},
+    {"tint_huge", {"--tint", "99999999999999999999999", "p.png"}, {"--tint", "out of range"}},
+    {"width_below", {"--width", "89", "p.png"}, {"--width", "89", "90..180"}},
+    {"width_above", {"--width", "181", "p.png"}, {"--width", "181"}},
+    {"height_below", {"--height", "-90", "p.png"}, {"--height", "-90"}},
+    {"height_empty", {"--height=", "p.png"}, {"--height"}},
+    {"split_negative", {"--split", "-1", "p.png"}, {"--split", "-1", "0..999999999"}},
+    {"split_above", {"--split", "1000000000", "p.png"}, {"--split", "1000000000"}},
+    {"fill_unknown", {"--fill", "star", "p.png"}, {"--fill", "star", "dot"}},
+    {"format_unknown", {"--format", "pdf", "p.png"}, {"--format", "pdf", "html"}},
+    {"output_empty", {"--output=", "p.png"}, {"--output"}},
+    {"value_missing", {"p.png", "--tint"}, {"--tint", "value"}},
+    {"unknown_long", {"--colour", "p.png"}, {"--colour", "unknown"}},
+    {"unknown_short", {"-x", "p.png"}, {"-x", "unknown"}},
+    {"flag_with_value", {"--blur=yes", "p.png"}, {"--blur", "no value"}},
+    {"short_flag_with_text", {"-qq", "p.png"}, {"-qq"}},
+    {"image_missing", {"--blur"}, {"IMAGE"}},
+    {"image_missing_entirely", {}, {"IMAGE"}},
+    {"two_images", {"a.png", "b.png"}, {"IMAGE", "a.png", "b.png"}},
+};
+
+class UsageError : public ::testing::TestWithParam<UsageErrorCase> {};
+
+TEST_P(UsageError, ParserNamesTheProblem)
+{
+    const UsageErrorCase& c = GetParam();
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    ASSERT_EQ(parsed.action, CommandAction::UsageError);
+    for (const std::string& word : c.mentioned)
+        EXPECT_NE(parsed.error.find(word), std::string::npos) << parsed.error << " lacks " << word;
+}
+
+TEST_P(UsageError, ProgramExitsWithTwoAndOneLine)
+{
+    const UsageErrorCase& c = GetParam();
+    const ProcessResult r = RunProgram(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("krevoimg-cli: ", 0), 0u) << lines[0];
+    for (const std::string& word : c.mentioned)
+        EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0] << " lacks " << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, UsageError, ::testing::ValuesIn(kUsageErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct InfoCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string firstLine;
+};
+
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
+
+const InfoCase kInfoCases[] = {
+    {"help_long", {"--help"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
+    {"help_short", {"-h"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
+    // Answered before the later arguments are read.
+    {"help_before_bad_value", {"--help", "--tint", "99"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
+    {"version", {"--version"}, "krevoimg-cli 1.0"},
+    {"version_with_image", {"p.png", "--version"}, "krevoimg-cli 1.0"},
+};
+
+class InfoOption : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoOption, PrintsToStandardOutputAndExitsWithZero)
+{
+    const InfoCase& c = GetParam();
+    const ProcessResult r = RunProgram(c.args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Info, InfoOption, ::testing::ValuesIn(kInfoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Help, NamesEveryOption)
+{
+    const std::string help = UsageText();
+    for (const char* option : {"-o, --output FILE", "--format html|text", "--tint N", "--width N", "--height N",
+                               "--fill dot|nbsp|minus|comma", "--block", "--no-border", "--blur", "--split N",
+                               "--no-speed", "-q, --quiet", "-h, --help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace

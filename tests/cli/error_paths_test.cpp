@@ -1,0 +1,405 @@
+// Failures: pictures that cannot be read, outputs that cannot be written (exit status 1,
+// one line naming the path, the output path as it was and no temporary file left), a
+// line over the split maximum (exit status 3 with the text so far written), the output
+// file writer on its own, and a run ended by a signal.
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "cli/cli_test_support.h"
+#include "cli/replacing_file.h"
+#include "output/html_document.h"
+
+namespace {
+
+using krevo_test::EngineResult;
+using krevo_test::EngineSettings;
+using krevo_test::Lines;
+using krevo_test::PathExists;
+using krevo_test::ProcessResult;
+using krevo_test::ReadBytes;
+using krevo_test::RunEngine;
+using krevo_test::RunProcess;
+using krevo_test::RunProgram;
+using krevo_test::ScratchDir;
+using krevo_test::WriteBytes;
+
+const char kOldContent[] = "the document of an earlier run\n";
+
+// Whether permissions stop this process (root passes them): a file that cannot be
+// opened for reading, a folder in which no file can be made.
+bool CannotRead(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
+
+bool CannotCreateIn(const std::string& folder)
+{
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+}
+
+// A scratch folder with a good picture, a few bad inputs and an earlier output.
+struct Scene {
+    ScratchDir dir;
+    std::string picture;
+    std::string output; // holds kOldContent
+    Scene()
+    {
+        picture = dir / "picture.png";
+        EXPECT_TRUE(krevo_test::DrawTestPicture(200, 150).SaveFile(picture, wxBITMAP_TYPE_PNG));
+        output = dir / "out.xhtml";
+        WriteBytes(output, kOldContent);
+    }
+};
+
+struct FailureCase {
+    const char* name;
+    // Arranges the failure in the scene; returns the arguments of the run.
+    std::function<std::vector<std::string>(Scene&)> arrange;
+    std::vector<std::string> mentioned; // in the one line on standard error
+    // For failures made with permissions: whether they hold for this user.
+    std::function<bool(Scene&)> permissionsBind = nullptr;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> ToOutput(Scene& s, const std::string& image)
+{
+    return {"-o", s.output, image};
+}
+
+const FailureCase kFailureCases[] = {
+    {"missing_picture", [](Scene& s) { return ToOutput(s, s.dir / "absent.png"); },
+     {"absent.png", "No such file or directory"}},
+    {"picture_is_a_directory",
+     [](Scene& s) {
+         ::mkdir((s.dir / "folder.png").c_str(), 0755);
+         return ToOutput(s, s.dir / "folder.png");
+     },
+     {"folder.png", "directory"}},
+    {"text_named_png",
+     [](Scene& s) {
+         WriteBytes(s.dir / "notes.png", "These are notes, not a picture.\n");
+         return ToOutput(s, s.dir / "notes.png");
+     },
+     {"notes.png", "not a picture"}},
+    {"empty_file",
+     [](Scene& s) {
+         WriteBytes(s.dir / "empty.jpg", "");
+         return ToOutput(s, s.dir / "empty.jpg");
+     },
+     {"empty.jpg", "empty"}},
+    {"damaged_png",
+     [](Scene& s) {
+         const std::string bytes = ReadBytes(s.picture);
+         WriteBytes(s.dir / "cut.png", bytes.substr(0, bytes.size() / 3));
+         return ToOutput(s, s.dir / "cut.png");
+     },
+     {"cut.png", "PNG"}},
+    {"unreadable_picture",
+     [](Scene& s) {
+         ::chmod(s.picture.c_str(), 0);
+         return ToOutput(s, s.picture);
+     },
+     {"picture.png", "Permission denied"}, [](Scene& s) { return CannotRead(s.picture); }},
+    {"output_folder_missing", [](Scene& s) { return std::vector<std::string>{"-o", s.dir / "no/such/out.xhtml", s.picture}; },
+     {"no/such/out.xhtml", "No such file or directory"}},
+    {"output_under_a_file",
+     [](Scene& s) { return std::vector<std::string>{"-o", s.dir / "picture.png/out.xhtml", s.picture}; },
+     {"picture.png/out.xhtml", "Not a directory"}},
+    {"output_is_a_directory",
+     [](Scene& s) {
+         ::mkdir((s.dir / "docs").c_str(), 0755);
+         return std::vector<std::string>{"-o", s.dir / "docs", s.picture};
+     },
+     {"docs", "directory"}},
+    {"output_folder_read_only",
+     [](Scene& s) {
+         ::mkdir((s.dir / "locked").c_str(), 0755);
+         WriteBytes(s.dir / "locked/out.xhtml", kOldContent);
+         ::chmod((s.dir / "locked").c_str(), 0555);
+         return std::vector<std::string>{"-o", s.dir / "locked/out.xhtml", s.picture};
+     },
+     {"locked/out.xhtml", "Permission denied"}, [](Scene& s) { return CannotCreateIn(s.dir / "locked"); }},
+};
+
+class Failure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failure, ExitsWithOneLineAndLeavesTheOutputAsItWas)
+{
+    const FailureCase& c = GetParam();
+    Scene scene;
+    const std::vector<std::string> args = c.arrange(scene);
+    krevo_test::ProcessRun run;
+    run.args = args;
+    if (c.permissionsBind && !c.permissionsBind(scene)) {
+        // Root passes permissions: the program runs as an unprivileged user instead,
+        // who must be able to reach the scene.
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "permissions do not stop this user";
+        ::chmod(scene.dir.Path().c_str(), 0755);
+        run.asUnprivilegedUser = true;
+    }
+    const std::vector<std::string> before = scene.dir.Names();
+
+    const ProcessResult r = RunProcess(run);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("krevoimg-cli: ", 0), 0u) << lines[0];
+    for (const std::string& word : c.mentioned)
+        EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0] << " lacks " << word;
+
+    // Nothing new in the folders (no temporary file), the earlier outputs untouched.
+    EXPECT_EQ(scene.dir.Names(), before);
+    EXPECT_EQ(ReadBytes(scene.output), kOldContent);
+    if (PathExists(scene.dir / "locked")) {
+        EXPECT_EQ(krevo_test::NamesIn(scene.dir / "locked"), std::vector<std::string>{"out.xhtml"});
+        EXPECT_EQ(ReadBytes(scene.dir / "locked/out.xhtml"), kOldContent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Failure, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StandardInputFailure, NamesStandardInput)
+{
+    ScratchDir dir;
+    WriteBytes(dir / "text", "plain text\n");
+    for (const std::string& input : {dir / "text", std::string("/dev/null")}) {
+        const ProcessResult r = RunProgram({"-"}, input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        const std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find("standard input"), std::string::npos) << lines[0];
+    }
+}
+
+TEST(StandardOutputFailure, FullDeviceIsReported)
+{
+    Scene scene;
+    const ProcessResult r = RunProgram({"-q", scene.picture}, "/dev/null", "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find("standard output"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("No space left on device"), std::string::npos) << lines[0];
+}
+
+TEST(OutputPath, DeviceIsWrittenInPlaceNotReplaced)
+{
+    Scene scene;
+    const ProcessResult r = RunProgram({"-q", "-o", "/dev/null", scene.picture});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(OutputPath, LinkedFileIsReplacedAndTheLinkKept)
+{
+    Scene scene;
+    ASSERT_EQ(::symlink("out.xhtml", (scene.dir / "link.xhtml").c_str()), 0);
+    const ProcessResult r = RunProgram({"-q", "-o", scene.dir / "link.xhtml", scene.picture});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct stat info {};
+    ASSERT_EQ(::lstat((scene.dir / "link.xhtml").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadBytes(scene.output).rfind("<?xml", 0), 0u);
+}
+
+TEST(OutputPath, NewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn)
+{
+    Scene scene;
+    ::chmod(scene.output.c_str(), 0640);
+    ASSERT_EQ(RunProgram({"-q", "-o", scene.output, scene.picture}).exitCode, 0);
+    ASSERT_EQ(RunProgram({"-q", "-o", scene.dir / "new.xhtml", scene.picture}).exitCode, 0);
+    struct stat old {};
+    struct stat made {};
+    ASSERT_EQ(::stat(scene.output.c_str(), &old), 0);
+    ASSERT_EQ(::stat((scene.dir / "new.xhtml").c_str(), &made), 0);
+    EXPECT_EQ(old.st_mode & 0777, 0640u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(made.st_mode & 0777, 0666u & ~mask);
+}
+
+// A line over the split maximum: the message on standard error, the text so far in the
+// document, exit status 3.
+struct OverflowCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool text;
+    bool quiet;
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
+
+class SplitOverflow : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(SplitOverflow, WritesTheTextSoFarAndExitsWithThree)
+{
+    const OverflowCase& c = GetParam();
+    Scene scene;
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--split", "60", "-o", scene.output, scene.picture});
+    const ProcessResult r = RunProgram(args);
+    EXPECT_EQ(r.exitCode, 3);
+
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(scene.picture));
+    EngineSettings settings;
+    settings.live.splitLines = true;
+    settings.live.splitMaximum = 60;
+    const EngineResult expected = RunEngine(picture, settings);
+    ASSERT_FALSE(expected.reportedMessage.empty());
+    EXPECT_NE(expected.reportedMessage.Find("every 60 chars"), wxNOT_FOUND);
+    // Stopped within a row: the text so far, with no box headers and no final break.
+    ASSERT_FALSE(expected.body.empty());
+    EXPECT_FALSE(expected.body.EndsWith("<br/>"));
+    EXPECT_EQ(expected.body.Find("Profile InputBox"), wxNOT_FOUND);
+
+    const std::string document = ReadBytes(scene.output);
+    if (c.text) {
+        wxString text = expected.body;
+        text.Replace("<br/>", "\n");
+        EXPECT_TRUE(document == text.utf8_string());
+    } else {
+        EXPECT_TRUE(document == BuildHtmlDocumentUtf8(expected.body, 2));
+    }
+
+    std::string expectedErr = expected.reportedMessage.utf8_string() + "\n";
+    if (!c.quiet)
+        expectedErr += FormatFinishedStatus(expected.markCount, expected.charCount).utf8_string() + "\n";
+    EXPECT_EQ(r.err, expectedErr);
+    EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"out.xhtml", "picture.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitOverflow,
+                         ::testing::Values(OverflowCase{"html", {}, false, false},
+                                           OverflowCase{"text_quiet", {"--format", "text", "-q"}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitOverflow, ToStandardOutputToo)
+{
+    Scene scene;
+    const ProcessResult r = RunProgram({"--split", "60", "-q", scene.picture});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out.rfind("<?xml", 0), 0u);
+    EXPECT_NE(r.err.find("This is above the maximum set by the user."), std::string::npos) << r.err;
+}
+
+// The writer on its own.
+TEST(ReplacingFile, PathHoldsTheOldBytesUntilCommit)
+{
+    ScratchDir dir;
+    WriteBytes(dir / "doc", "old");
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(dir / "doc")) << file.Error();
+    ASSERT_TRUE(file.Write("new bytes", 9));
+    EXPECT_EQ(ReadBytes(dir / "doc"), "old");
+    const std::string temporary = file.TemporaryPath();
+    EXPECT_EQ(temporary.rfind(dir.Path() + "/.doc.", 0), 0u) << temporary;
+    EXPECT_TRUE(PathExists(temporary));
+    ASSERT_TRUE(file.Commit()) << file.Error();
+    EXPECT_EQ(ReadBytes(dir / "doc"), "new bytes");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"doc"});
+}
+
+TEST(ReplacingFile, DroppedWithoutCommitLeavesNothing)
+{
+    ScratchDir dir;
+    WriteBytes(dir / "doc", "old");
+    {
+        ReplacingFile file;
+        ASSERT_TRUE(file.Open(dir / "doc"));
+        ASSERT_TRUE(file.Write("half", 4));
+    }
+    EXPECT_EQ(ReadBytes(dir / "doc"), "old");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"doc"});
+    {
+        ReplacingFile file;
+        ASSERT_TRUE(file.Open(dir / "fresh"));
+        file.Discard();
+        EXPECT_TRUE(file.TemporaryPath().empty());
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"doc"});
+}
+
+TEST(ReplacingFile, FailedRenameRemovesTheTemporaryFile)
+{
+    ScratchDir dir;
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(dir / "doc"));
+    ASSERT_TRUE(file.Write("bytes", 5));
+    // The path turns into a non-empty folder before the rename.
+    ASSERT_EQ(::mkdir((dir / "doc").c_str(), 0755), 0);
+    WriteBytes(dir / "doc/inside", "x");
+    EXPECT_FALSE(file.Commit());
+    EXPECT_NE(file.Error().find("cannot write '" + (dir / "doc") + "'"), std::string::npos) << file.Error();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"doc"});
+    EXPECT_EQ(ReadBytes(dir / "doc/inside"), "x");
+}
+
+// A run stopped by a signal while the document is being made leaves no temporary file.
+TEST(Signal, TerminationRemovesTheTemporaryFile)
+{
+    ScratchDir dir;
+    const std::string picture = dir / "large.png";
+    ASSERT_TRUE(krevo_test::DrawTestPicture(2400, 1800).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    ScratchDir outDir;
+    const std::string output = outDir / "art.xhtml";
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, 0);
+        ::dup2(devNull, 2);
+        const std::string program = krevo_test::CliProgram();
+        ::execl(program.c_str(), program.c_str(), "--no-speed", "-o", output.c_str(), picture.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait for the temporary file, then stop the run.
+    bool seen = false;
+    for (int i = 0; i < 1000 && !seen; ++i) {
+        seen = !outDir.Names().empty();
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(seen) << "no temporary file appeared";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal; use a larger picture";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(outDir.Names(), std::vector<std::string>{});
+}
+
+} // namespace
