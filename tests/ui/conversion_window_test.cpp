@@ -1,7 +1,9 @@
 // Conversions driven from the real window: the result against the engine run directly,
 // the document in the preview, progress and counters, stopping a run, a start refused
 // while a stopped run winds down, and the over-long line message.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,9 @@ TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
         int pictureWidth;
         int pictureHeight;
         PanelSettings settings;
+        // The picture has cells that speed mode writes differently, so the window must
+        // pass the option on.
+        bool speedMatters = false;
     };
     auto make = [](auto change) {
         PanelSettings s;
@@ -149,6 +154,9 @@ TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
          })},
         {"halves_trimmed_rows", krevo_test::HalvesPicture, 200, 80, make([](PanelSettings& s) { s.border = false; })},
         {"translucent", krevo_test::TranslucentPicture, 160, 100, PanelSettings()},
+        {"dotted_black_speed_on", krevo_test::DottedBlackPicture, 160, 100, PanelSettings(), true},
+        {"dotted_black_speed_off", krevo_test::DottedBlackPicture, 160, 100,
+         make([](PanelSettings& s) { s.speed = false; }), true},
         {"translucent_blur_block_mode", krevo_test::TranslucentPicture, 160, 100, make([](PanelSettings& s) {
              s.blur = true;
              s.blockMode = true;
@@ -178,6 +186,11 @@ TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
                                             << reference.text.utf8_string();
         EXPECT_EQ(marks, reference.markCount);
         EXPECT_EQ(chars, reference.charCount);
+        if (c.speedMatters) {
+            PanelSettings flipped = c.settings;
+            flipped.speed = !flipped.speed;
+            EXPECT_FALSE(RunReference(wxImage(nextPath), flipped).text == reference.text);
+        }
     }
 }
 
@@ -302,6 +315,25 @@ TEST_F(ConversionWindowTest, StopDuringARunShowsThePartialResult)
     ExpectDocumentShown(loads);
 
     EXPECT_TRUE(IsStoppedPartOf(partial, FirstLineOfBigPicture(settings)));
+}
+
+TEST_F(ConversionWindowTest, PreviewShowsTheTextWhileItGrows)
+{
+    frame->CheckBoxPre->SetValue(true);
+    nextPath = pictures.WritePng("preview.png", krevo_test::MixedPicture(400, 300));
+    const unsigned long loads = Loads();
+    // At the first tick, let more time pass than the preview waits between two documents,
+    // then stop: the cell that follows must bring a preview.
+    frame->CallAfter([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Click(frame->Button);
+    });
+    Click(frame->Button);
+
+    ExpectIdleAfterRun();
+    // The preview and the finished document.
+    EXPECT_EQ(Loads(), loads + 2);
+    ExpectDocumentShown(loads + 1);
 }
 
 TEST_F(ConversionWindowTest, ClosingTheWindowDuringARunStopsItAndClosesAfterwards)

@@ -110,6 +110,16 @@ wxImage HalvesPicture(int width, int height)
     return image;
 }
 
+wxImage DottedBlackPicture(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            SetGrey(image, x, y, x % 10 == 3 && y % 10 == 4 ? 255 : 0);
+    }
+    return image;
+}
+
 wxImage TranslucentPicture(int width, int height)
 {
     wxImage image = MixedPicture(width, height);

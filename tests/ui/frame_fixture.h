@@ -49,6 +49,9 @@ wxImage MixedPicture(int width, int height);
 // Black on the left half of the upper band and on the right half of the band below it,
 // white elsewhere: solid and blank cells at places known from the geometry alone.
 wxImage HalvesPicture(int width, int height);
+// Black with a white dot every 10 pixels in both directions: cells that the quick test
+// of speed mode takes as solid although a few of their pixels are white.
+wxImage DottedBlackPicture(int width, int height);
 // MixedPicture with an alpha channel: transparent and half-transparent areas.
 wxImage TranslucentPicture(int width, int height);
 
