@@ -35,8 +35,9 @@ int Report(CliStreams& io, const std::string& problem, int exitCode)
 // body kept for the document, and the progress line on a terminal.
 class CliHost : public ConversionHost {
 public:
-    CliHost(const CliOptions& options, CliStreams& io)
-        : m_options(options), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet)
+    // `started`: when the run began (reading the picture included).
+    CliHost(const CliOptions& options, CliStreams& io, Clock::time_point started)
+        : m_options(options), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet), m_started(started)
     {
     }
 
@@ -51,12 +52,6 @@ public:
         (void)caption;
         m_lineTooLong = true;
         m_message = message;
-    }
-
-    void OnRunStarted(int64_t total) override
-    {
-        (void)total;
-        m_started = Clock::now();
     }
 
     void OnTick(const ConversionProgress& progress) override
@@ -95,10 +90,10 @@ private:
     const CliOptions& m_options;
     CliStreams& m_io;
     const bool m_showProgress;
+    const Clock::time_point m_started;
     bool m_lineTooLong = false;
     wxString m_message;
     wxString m_body;
-    Clock::time_point m_started = Clock::now();
     Clock::time_point m_lastDraw;
     size_t m_drawnLength = 0;
 };
@@ -137,6 +132,7 @@ std::string FormatProgressLine(const ConversionProgress& progress, int columns)
 
 int RunCli(const CliOptions& options, CliStreams& io)
 {
+    const Clock::time_point started = Clock::now();
     PictureLoad picture = LoadPicture(options.imagePath, io.in);
     if (!picture.image.IsOk())
         return Report(io, picture.error, kExitInputOutput);
@@ -150,7 +146,7 @@ int RunCli(const CliOptions& options, CliStreams& io)
 
     conversionSettings.fillChar = options.fillChar;
     conversionSettings.tintThreshold = options.tintThreshold;
-    CliHost host(options, io);
+    CliHost host(options, io, started);
     RunConversion(picture.image, options.conversion, host);
     host.ClearProgress();
     picture.image = wxImage();

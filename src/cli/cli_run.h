@@ -25,11 +25,12 @@ struct CliStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    // The progress line is drawn only on a terminal, and only once a conversion has run
-    // for progressDelay, so small pictures finish without it.
+    // The progress line is drawn only on a terminal, and only during a conversion that
+    // is still going progressDelay after the run began (reading the picture included),
+    // so small pictures finish without it.
     bool errIsTerminal = false;
     int terminalColumns = 80;
-    std::chrono::milliseconds progressDelay{400};
+    std::chrono::milliseconds progressDelay{250};
 };
 
 // The bytes written for a document body: the XHTML document of the preview, or the body
