@@ -192,7 +192,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliStreams& io)
         io.out.flush();
         return io.out ? kExitSuccess : kExitInputOutput;
     case CommandAction::UsageError:
-        return Report(io, parsed.error + " (see '" + kProgramName + " --help')", kExitUsage);
+        return Report(io, parsed.error + "; see '" + kProgramName + " --help'", kExitUsage);
     case CommandAction::Run:
         break;
     }
