@@ -58,14 +58,14 @@ const FillName kFillNames[] = {
 
 using Apply = std::string (*)(CliOptions& options, const std::string& option, const std::string& value);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* longName; // with its leading dashes
     char shortName;       // 0: none
     bool takesValue;
     Apply apply; // returns the problem with the value, or an empty string
 };
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--output", 'o', true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
          if (value.empty())
@@ -157,20 +157,20 @@ const OptionSpec kOptions[] = {
     {"--version", 0, false, nullptr},
 };
 
-const OptionSpec* FindLong(const std::string& name)
+const OptionEntry* FindLong(const std::string& name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.longName)
-            return &spec;
+    for (const OptionEntry& option : kOptions) {
+        if (name == option.longName)
+            return &option;
     }
     return nullptr;
 }
 
-const OptionSpec* FindShort(char letter)
+const OptionEntry* FindShort(char letter)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == letter)
-            return &spec;
+    for (const OptionEntry& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == letter)
+            return &option;
     }
     return nullptr;
 }
@@ -208,46 +208,46 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
 
-        const OptionSpec* spec = nullptr;
+        const OptionEntry* option = nullptr;
         std::string shown; // the option as the user wrote it, for messages
         bool hasValue = false;
         std::string value;
         if (arg.compare(0, 2, "--") == 0) {
             const size_t equals = arg.find('=');
             shown = arg.substr(0, equals);
-            spec = FindLong(shown);
+            option = FindLong(shown);
             if (equals != std::string::npos) {
                 hasValue = true;
                 value = arg.substr(equals + 1);
             }
         } else {
             shown = arg.substr(0, 2);
-            spec = FindShort(arg[1]);
+            option = FindShort(arg[1]);
             if (arg.size() > 2) {
                 // Only an option with a value may have text attached ("-oFILE").
-                if (spec == nullptr || !spec->takesValue)
+                if (option == nullptr || !option->takesValue)
                     return Problem("unknown option " + Quoted(arg));
                 hasValue = true;
                 value = arg.substr(2);
             }
         }
-        if (spec == nullptr)
+        if (option == nullptr)
             return Problem("unknown option " + Quoted(shown));
 
-        if (!spec->takesValue && hasValue)
+        if (!option->takesValue && hasValue)
             return Problem(shown + " takes no value");
-        if (spec->takesValue && !hasValue) {
+        if (option->takesValue && !hasValue) {
             if (i + 1 >= args.size())
                 return Problem(shown + " needs a value");
             value = args[++i];
         }
 
-        if (spec->apply == nullptr) {
+        if (option->apply == nullptr) {
             result.action =
-                std::strcmp(spec->longName, "--help") == 0 ? CommandAction::ShowHelp : CommandAction::ShowVersion;
+                std::strcmp(option->longName, "--help") == 0 ? CommandAction::ShowHelp : CommandAction::ShowVersion;
             return result;
         }
-        std::string problem = spec->apply(options, shown, value);
+        std::string problem = option->apply(options, shown, value);
         if (!problem.empty())
             return Problem(std::move(problem));
     }

@@ -29,11 +29,12 @@ std::string ReadFile(const std::string& path, std::string& bytes)
     if (fd < 0)
         return "cannot read " + Quoted(path) + ": " + std::strerror(errno);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         ::close(fd);
         return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
     }
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (known && S_ISREG(info.st_mode) && info.st_size > 0)
         bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
