@@ -5,10 +5,12 @@
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/picture_loading.h"
 #include "ui/krevo_frame.h"
 
 wxString KrevoImgFrame::SelectImageFile()
@@ -30,11 +32,14 @@ void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& ca
 
 void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
 {
-    wxImage image;
-    image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    // The loader checks the picture's size before decoding it and turns every failure into
+    // one message, which goes to the user through the library's error log.
+    const PictureLoadResult loaded = LoadPicture(path);
     wxBitmap picture;
-    if (image.IsOk())
-        picture = wxBitmap(image);
+    if (loaded.IsOk())
+        picture = wxBitmap(loaded.image);
+    else
+        wxLogError("%s", loaded.message);
     StaticBitmapView->SetBitmap(picture.IsOk() ? picture : wxNullBitmap);
     if (picture.IsOk())
         StaticBitmapView->SetSize(0, 0, picture.GetWidth(), picture.GetHeight());
