@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core x11-utils xdotool
   libxml2-utils
   clang libclang-rt-14-dev
 )
