@@ -7,8 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/log.h>
-#include <wx/mstream.h>
+#include "engine/picture_loading.h"
 
 namespace {
 
@@ -64,41 +63,19 @@ std::string ReadStream(std::istream& in, std::string& bytes)
     return std::string();
 }
 
-// The handler that recognises the bytes, or nullptr.
-wxImageHandler* FindReader(wxMemoryInputStream& stream)
-{
-    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext()) {
-        auto* handler = static_cast<wxImageHandler*>(node->GetData());
-        if (handler->CanRead(stream))
-            return handler;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 PictureLoad DecodePicture(const std::string& bytes, const std::string& name)
 {
+    // The engine's loader finds the format from the bytes, checks the picture's size before
+    // decoding it, keeps the library's own messages quiet and names the problem in one line.
+    PictureLoadResult loaded = LoadPictureFromMemory(bytes.data(), bytes.size(), wxString::FromUTF8(name));
     PictureLoad result;
-    if (bytes.empty()) {
-        result.error = name + " is empty, not a picture";
+    if (!loaded.IsOk()) {
+        result.error = loaded.message.utf8_string();
         return result;
     }
-    // The handlers report their failures through wxLog; the caller gets one line instead.
-    wxLogNull quiet;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    // As the window loads files: every handler that recognises the bytes is tried.
-    if (!result.image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !result.image.IsOk()) {
-        result.image = wxImage();
-        stream.SeekI(0);
-        const wxImageHandler* reader = FindReader(stream);
-        if (reader == nullptr)
-            result.error = name + " is not a picture in a known format";
-        else
-            result.error = name + " could not be decoded as " + reader->GetName().utf8_string() +
-                           " (damaged or unsupported picture)";
-        return result;
-    }
+    result.image = loaded.image;
     MatchWindowBitmap(result.image);
     return result;
 }
@@ -113,7 +90,7 @@ PictureLoad LoadPicture(const std::string& path, std::istream& standardInput)
         result.error = problem;
         return result;
     }
-    return DecodePicture(bytes, fromInput ? std::string("standard input") : Quoted(path));
+    return DecodePicture(bytes, fromInput ? std::string("standard input") : path);
 }
 
 void MatchWindowBitmap(wxImage& image)

@@ -16,8 +16,8 @@ struct PictureLoad {
 // Reads `path`, or `standardInput` when the path is "-", and decodes it.
 PictureLoad LoadPicture(const std::string& path, std::istream& standardInput);
 
-// Decodes picture bytes of any format a handler knows; `name` is used in the error text
-// (already quoted as it should appear).
+// Decodes picture bytes of any format the loader reads; `name` (a path, or "standard input")
+// is named in the error text.
 PictureLoad DecodePicture(const std::string& bytes, const std::string& name);
 
 // The window converts its shown bitmap, not the decoded image. On wxGTK the two have the
