@@ -114,7 +114,9 @@ std::string BuildCliDocument(const wxString& body, DocumentFormat format)
         return BuildHtmlDocumentUtf8(body, conversionSettings.previewFontSize);
     wxString text(body);
     text.Replace(wxT("<br/>"), wxT("\n"));
-    return text.utf8_string();
+    std::string bytes;
+    AppendUtf8(bytes, text);
+    return bytes;
 }
 
 std::string FormatProgressLine(const ConversionProgress& progress, int columns)

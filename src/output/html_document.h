@@ -11,6 +11,10 @@
 // wraps the body in <font size="N">...</font>; size 0 leaves it bare.
 wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize);
 
+// Appends `text` to `bytes` as UTF-8; a character that cannot be encoded (a lone
+// surrogate, a value past U+10FFFF) is written as U+FFFD.
+void AppendUtf8(std::string& bytes, const wxString& text);
+
 // The bytes of the document file: every line followed by "\n", UTF-8 without a
 // byte-order mark.
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize);

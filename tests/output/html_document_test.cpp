@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -190,5 +192,45 @@ INSTANTIATE_TEST_SUITE_P(FillCharacters, DocumentWellFormedTest, ::testing::Valu
                          [](const ::testing::TestParamInfo<FillCase>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace
+
+namespace {
+
+// Encoding against the library's own UTF-8 conversion for every character the engine can
+// write, and the replacement for what cannot be encoded.
+TEST(DocumentUtf8Test, MatchesTheLibraryConversionOnEveryBmpCharacter)
+{
+    wxString all;
+    for (wchar_t c = 1; c < 0xD800; ++c)
+        all += c;
+    for (wchar_t c = 0xE000; c <= 0xFFFF; ++c)
+        all += c;
+    std::string bytes;
+    AppendUtf8(bytes, all);
+    EXPECT_EQ(bytes, all.utf8_string());
+}
+
+TEST(DocumentUtf8Test, UnencodableCharactersBecomeReplacementCharacters)
+{
+    struct Case {
+        std::vector<uint32_t> text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{'a', 0xD800, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {{0xDFFF}, "\xEF\xBF\xBD"},
+        {{0x1F600}, "\xF0\x9F\x98\x80"},
+        {{0x110000, '.'}, "\xEF\xBF\xBD."},
+    };
+    for (const Case& c : cases) {
+        wxString text;
+        for (uint32_t u : c.text)
+            text += static_cast<wchar_t>(u);
+        std::string bytes;
+        AppendUtf8(bytes, text);
+        EXPECT_EQ(bytes, c.expected);
+    }
+}
 
 } // namespace
