@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <algorithm>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -70,7 +71,11 @@ public:
         m_lastDraw = now;
     }
 
-    void ShowDocument(const wxString& body) override { m_body = body; }
+    // The document is written from the output text once the run is over.
+    void ShowDocument(const wxString& body) override { (void)body; }
+    // Nothing changes during a run and a tick never stops it, so rows may be fitted in
+    // parallel.
+    bool SettingsFixedDuringRun() const override { return true; }
 
     // Blanks the progress line, so what follows starts on a clean line.
     void ClearProgress()
@@ -84,7 +89,7 @@ public:
 
     bool LineTooLong() const { return m_lineTooLong; }
     const wxString& Message() const { return m_message; }
-    const wxString& Body() const { return m_body; }
+    const wxString& Body() const { return conversionSettings.outputText; }
 
 private:
     const CliOptions& m_options;
@@ -93,7 +98,6 @@ private:
     const Clock::time_point m_started;
     bool m_lineTooLong = false;
     wxString m_message;
-    wxString m_body;
     Clock::time_point m_lastDraw;
     size_t m_drawnLength = 0;
 };
@@ -149,7 +153,9 @@ int RunCli(const CliOptions& options, CliStreams& io)
     conversionSettings.fillChar = options.fillChar;
     conversionSettings.tintThreshold = options.tintThreshold;
     CliHost host(options, io, started);
-    RunConversion(picture.image, options.conversion, host);
+    ConversionOptions conversion = options.conversion;
+    conversion.workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    RunConversion(picture.image, conversion, host);
     host.ClearProgress();
     picture.image = wxImage();
 

@@ -4,36 +4,15 @@
 
 #include "engine/cell_fitting.h"
 #include "engine/cell_source.h"
+#include "engine/cell_text.h"
+#include "engine/parallel_rows.h"
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 
-const wchar_t kTopEdgeSuffix[3] = {L'\u033F', L'\u0308', L'\u033F'};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Dark pixels (red below 255) of a cell's top row; a cell gets the top-edge suffix when
-// there are more than width / 2.3 of them, that is 9 or more of 20.
-bool TopRowIsDark(const unsigned char* topLeft)
-{
-    int dark = 0;
-    for (int x = 0; x < kCellSize; ++x)
-        dark += topLeft[3 * x] < 255 ? 1 : 0;
-    return dark > kCellSize / 2.3;
-}
-
-// The text of a fully dark cell, fitted once per run from an all-black cell.
-size_t BuildSolidCellText(wchar_t fillChar, wchar_t* out)
-{
-    static const unsigned char black[kCellSize * kCellSize * 3] = {};
-    size_t length = FitCellPixels(black, kCellSize * 3, fillChar, conversionSettings.tintThreshold,
-                                  !conversionSettings.cancelRequested, out);
-    for (wchar_t mark : kTopEdgeSuffix)
-        out[length++] = mark;
-    return length;
-}
 
 class GridWalk {
 public:
@@ -85,7 +64,7 @@ private:
             if (kind == kCellSolid) {
                 if (s.solidCellCacheStale) {
                     s.solidCellCacheStale = false;
-                    m_solidLength = BuildSolidCellText(fill, m_solidText);
+                    m_solidLength = BuildSolidCellText(fill, s.tintThreshold, !s.cancelRequested, m_solidText);
                 }
                 Append(m_solidText, m_solidLength, m_solidLength - 1);
                 AfterCell();
@@ -93,16 +72,11 @@ private:
             }
         }
 
-        wchar_t text[kMaxCellTextLength + 3];
+        wchar_t text[kMaxCellTextWithSuffix];
         size_t length = 1;
         text[0] = fill;
-        if (whole) {
-            length = FitCellPixels(topLeft, stride, fill, s.tintThreshold, !s.cancelRequested, text);
-            if (TopRowIsDark(topLeft)) {
-                for (wchar_t mark : kTopEdgeSuffix)
-                    text[length++] = mark;
-            }
-        }
+        if (whole)
+            length = FittedCellText(topLeft, stride, fill, s.tintThreshold, !s.cancelRequested, text);
         Append(text, length, length - 1);
         AfterCell();
     }
@@ -152,7 +126,7 @@ private:
     Clock::time_point m_nextTick;
     Clock::time_point m_nextPreview;
     unsigned m_cellsSinceClock = 0;
-    wchar_t m_solidText[kMaxCellTextLength + 3] = {};
+    wchar_t m_solidText[kMaxCellTextWithSuffix] = {};
     size_t m_solidLength = 0;
 };
 
@@ -180,7 +154,10 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     FlattenTransparency(working);
 
     const CellSource cells(working, margin, margin, margin);
-    GridWalk(cells, options, host).Run();
+    if (options.workerThreads > 1 && host.SettingsFixedDuringRun() && !host.ShowPreview())
+        RunRowsInParallel(cells, options, host);
+    else
+        GridWalk(cells, options, host).Run();
 
     if (host.SplitLines() && !s.cancelRequested)
         SplitIntoBoxes(host.SplitMaximum());

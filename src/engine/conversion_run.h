@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/cell_text.h"
 #include "engine/live_settings.h"
 
 // Settings read once, when a run starts.
@@ -25,6 +26,9 @@ struct ConversionOptions {
     std::chrono::milliseconds tickInterval{30};
     // How often the preview is refreshed while "Show preview (slow)" is ticked.
     std::chrono::milliseconds previewInterval{100};
+    // Threads that may fit rows at the same time. Used only when the host's settings cannot
+    // change during the run and no preview is shown; the result is the same either way.
+    int workerThreads = 1;
 };
 
 struct ConversionProgress {
@@ -44,10 +48,11 @@ public:
     virtual void OnTick(const ConversionProgress& progress) { (void)progress; }
     // Shows a document body: while running (preview) and once at the end.
     virtual void ShowDocument(const wxString& body) { (void)body; }
+    // True when the answers of the live settings, the fill character and the threshold
+    // stay the same for the whole run and OnTick never asks to stop: then rows may be fitted
+    // in parallel (OnTick is then called between rows, from the calling thread).
+    virtual bool SettingsFixedDuringRun() const { return false; }
 };
-
-// The three marks added after a cell whose top row is mostly dark.
-extern const wchar_t kTopEdgeSuffix[3];
 
 // Runs one conversion of `source` (an image that IsOk()). Resets the run fields of
 // conversionSettings (stop flag, counters, solid-cell cache, output text) first. On return

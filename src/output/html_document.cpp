@@ -44,13 +44,20 @@ wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize)
 
 void AppendUtf8(std::string& bytes, const wxString& text)
 {
-    // Encoded here rather than by the library's converter: one pass with no intermediate
-    // buffer, and a character that cannot be encoded (a lone surrogate, say) becomes
+    // Encoded here rather than by the library's converter: one pass straight into the
+    // output, and a character that cannot be encoded (a lone surrogate, say) becomes
     // U+FFFD instead of emptying the whole text.
     const wxStringCharType* p = text.wx_str();
     const wxStringCharType* const end = p + text.length();
+    const size_t start = bytes.size();
+    bytes.resize(start + text.length() * 4);
+    char* out = &bytes[start];
     for (; p != end; ++p) {
         uint32_t c = static_cast<uint32_t>(*p);
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
         if (sizeof(wxStringCharType) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end &&
             static_cast<uint32_t>(p[1]) >= 0xDC00 && static_cast<uint32_t>(p[1]) <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00);
@@ -58,21 +65,20 @@ void AppendUtf8(std::string& bytes, const wxString& text)
         } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             c = 0xFFFD;
         }
-        if (c < 0x80) {
-            bytes.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            const char pair[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-            bytes.append(pair, 2);
-        } else if (c < 0x10000) {
-            const char three[3] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                                   static_cast<char>(0x80 | (c & 0x3F))};
-            bytes.append(three, 3);
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
         } else {
-            const char four[4] = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                                  static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-            bytes.append(four, 4);
+            if (c < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            }
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
 }
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
@@ -83,9 +89,7 @@ std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
     else
         header = plainHeader;
     std::string bytes;
-    // Every character of the body takes at most three bytes (they all lie in the Basic
-    // Multilingual Plane); reserving that avoids regrowing a large buffer.
-    bytes.reserve(header.length() + body.length() * 3 + sizeof(fontFooter) + 3);
+    bytes.reserve((header.length() + body.length()) * 4 + sizeof(fontFooter) + 3);
     AppendUtf8(bytes, header);
     bytes.push_back('\n');
     AppendUtf8(bytes, body);

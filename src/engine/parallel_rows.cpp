@@ -1,0 +1,162 @@
+#include "engine/parallel_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/cell_text.h"
+#include "engine/conversion_settings.h"
+#include "engine/image_preparation.h"
+#include "engine/line_assembly.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a worker hands over for one row.
+struct RowResult {
+    std::wstring text;
+    double marks = 0;
+};
+
+// The settings of a run whose settings cannot change, read once.
+struct RowRules {
+    bool speed;
+    wchar_t fill;
+    int threshold;
+    const wchar_t* solidText;
+    size_t solidLength;
+};
+
+void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules& rules, int y, RowResult& row)
+{
+    const int width = cells.Width();
+    const bool rowWhole = y + kCellSize <= cells.Height();
+    CellSource::Scratch scratch;
+    wchar_t text[kMaxCellTextWithSuffix];
+    row.text.reserve(static_cast<size_t>(width / steps.horizontal + 1) * 8);
+    for (int x = 0; x < width; x += steps.horizontal) {
+        if (!rowWhole || x + kCellSize > width) {
+            row.text.push_back(rules.fill);
+            continue;
+        }
+        size_t stride = 0;
+        const unsigned char* topLeft = cells.Cell(x, y, stride, scratch);
+        if (rules.speed) {
+            const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
+            if (kind == kCellBlank) {
+                row.text.push_back(rules.fill);
+                continue;
+            }
+            if (kind == kCellSolid) {
+                row.text.append(rules.solidText, rules.solidLength);
+                row.marks += static_cast<double>(rules.solidLength - 1);
+                continue;
+            }
+        }
+        // No stop can arrive while a row is fitted, so every fit makes both passes.
+        const size_t length = FittedCellText(topLeft, stride, rules.fill, rules.threshold, true, text);
+        row.text.append(text, length);
+        row.marks += static_cast<double>(length - 1);
+    }
+}
+
+} // namespace
+
+void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host)
+{
+    ConversionSettings& s = conversionSettings;
+    const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
+    const int rowCount = cells.Height() > 0 ? (cells.Height() + steps.vertical - 1) / steps.vertical : 0;
+    const int cellsPerRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
+
+    wchar_t solidText[kMaxCellTextWithSuffix];
+    RowRules rules{host.SpeedMode(), s.fillChar, s.tintThreshold, solidText, 0};
+    if (rules.speed) {
+        // The cell-by-cell walk builds this at the first solid cell, with the same settings.
+        rules.solidLength = BuildSolidCellText(rules.fill, rules.threshold, true, solidText);
+        s.solidCellCacheStale = false;
+    }
+
+    std::vector<RowResult> rows(static_cast<size_t>(rowCount));
+    std::vector<char> ready(static_cast<size_t>(rowCount), 0);
+    std::mutex mutex;
+    std::condition_variable rowDone;
+    std::atomic<int> nextRow{0};
+    std::atomic<bool> abandon{false};
+    std::exception_ptr failure;
+
+    auto work = [&] {
+        for (;;) {
+            const int r = nextRow.fetch_add(1);
+            if (r >= rowCount || abandon.load())
+                return;
+            try {
+                ComposeRow(cells, steps, rules, r * steps.vertical, rows[static_cast<size_t>(r)]);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                abandon = true;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ready[static_cast<size_t>(r)] = 1;
+            }
+            rowDone.notify_all();
+        }
+    };
+
+    const int threadCount = std::max(1, std::min(options.workerThreads, rowCount));
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threadCount));
+    for (int i = 0; i < threadCount; ++i)
+        workers.emplace_back(work);
+
+    ConversionProgress progress;
+    progress.total = static_cast<int64_t>(cells.Width()) * cells.Height();
+    const int64_t rowArea = static_cast<int64_t>(cellsPerRow) * steps.horizontal * steps.vertical;
+    Clock::time_point nextTick = Clock::now();
+    for (int r = 0; r < rowCount; ++r) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            rowDone.wait(lock, [&] { return ready[static_cast<size_t>(r)] != 0 || failure; });
+            if (failure)
+                break;
+        }
+        RowResult& row = rows[static_cast<size_t>(r)];
+        if (r == 0) {
+            // Rows of one picture are of much the same length: room for all of them at once
+            // saves growing (and copying) a large text again and again.
+            s.outputText.reserve(s.outputText.length() +
+                                 (row.text.size() + 5) * static_cast<size_t>(rowCount) * 9 / 8);
+        }
+        const size_t rowStart = RowStart();
+        s.outputText.append(row.text.data(), row.text.size());
+        s.charCount += static_cast<double>(row.text.size());
+        s.markCount += row.marks;
+        std::wstring().swap(row.text);
+        RowEnd(rowStart, host);
+        if (s.cancelRequested)
+            break;
+        progress.progress += rowArea;
+        const Clock::time_point now = Clock::now();
+        if (now >= nextTick) {
+            progress.percent = progress.total > 0 ? progress.progress * 100 / progress.total : 100;
+            progress.markCount = s.markCount;
+            progress.charCount = s.charCount;
+            host.OnTick(progress);
+            nextTick = Clock::now() + options.tickInterval;
+        }
+    }
+    abandon = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
