@@ -1,0 +1,111 @@
+// The command line on pictures that are damaged, odd or hostile: every one either converts
+// (exit 0, a document) or fails with one line naming the problem (exit 1, no document),
+// and never crashes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cstdio>
+
+#include <wx/image.h>
+
+#include "cli/cli_test_support.h"
+
+namespace {
+
+using krevo_test::ProcessResult;
+using krevo_test::ScratchDir;
+
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    // A PNG chunk with a CRC the decoder accepts.
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+}
+
+// A PNG whose header claims 100000 x 100000 pixels.
+std::string HugePngHeader()
+{
+    std::string ihdr = std::string("\x00\x01\x86\xA0\x00\x01\x86\xA0\x08\x02\x00\x00\x00", 13);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IEND", "");
+}
+
+struct Expectation {
+    std::string file;
+    bool converts;
+};
+
+TEST(HostilePictures, ConvertOrFailWithOneLineNeverCrash)
+{
+    ScratchDir dir;
+    const std::string data = krevo_test::SourceDir() + "/tests/engine/data/pictures/";
+
+    // A small drawing saved in every format the library writes, and cut-short copies.
+    wxImage drawing(37, 23, false);
+    drawing.SetRGB(wxRect(0, 0, 37, 23), 255, 255, 255);
+    krevo_test::FillEllipse(drawing, 18, 11, 12, 8, 0, 0, 0);
+    const char* formats[] = {"png", "jpg", "bmp", "tif", "pcx", "pnm", "ico", "tga"};
+    for (const char* ext : formats)
+        ASSERT_TRUE(drawing.SaveFile(wxString::FromUTF8((dir / "drawing.").c_str()) + ext)) << ext;
+    wxImage tiny(1, 1, false);
+    tiny.SetRGB(0, 0, 0, 0, 0);
+    ASSERT_TRUE(tiny.SaveFile(wxString::FromUTF8((dir / "tiny.png").c_str())));
+    wxImage narrow(7, 60, false);
+    narrow.SetRGB(wxRect(0, 0, 7, 60), 10, 10, 10);
+    ASSERT_TRUE(narrow.SaveFile(wxString::FromUTF8((dir / "narrow.png").c_str())));
+    const std::string png = krevo_test::ReadBytes(dir / "drawing.png");
+    const std::string jpeg = krevo_test::ReadBytes(dir / "drawing.jpg");
+    ASSERT_GT(png.size(), 40u);
+    ASSERT_GT(jpeg.size(), 40u);
+    krevo_test::WriteBytes(dir / "truncated.png", png.substr(0, png.size() / 2));
+    krevo_test::WriteBytes(dir / "truncated.jpg", jpeg.substr(0, 20));
+    krevo_test::WriteBytes(dir / "empty.png", "");
+    krevo_test::WriteBytes(dir / "words.png", "not a picture at all\n");
+    krevo_test::WriteBytes(dir / "huge.png", HugePngHeader());
+
+    std::vector<Expectation> cases = {
+        {dir / "truncated.png", false}, {dir / "truncated.jpg", false}, {dir / "empty.png", false},
+        {dir / "words.png", false},     {dir / "huge.png", false},      {dir.Path(), false},
+    };
+    for (const char* name : {"quadrants-palette.png", "quadrants-gray16.png", "quadrants-gray16.tif",
+                             "half-transparent.png", "two-frames.gif", "black-interlaced.gif"})
+        cases.push_back({data + name, true});
+    for (const char* ext : formats)
+        cases.push_back({dir / "drawing." + ext, true});
+    cases.push_back({dir / "tiny.png", true});
+    cases.push_back({dir / "narrow.png", true});
+
+    for (const Expectation& c : cases) {
+        for (const char* border : {"--blur", "--no-border"}) {
+            SCOPED_TRACE(c.file + " " + border);
+            const std::string out = dir / "out.xhtml";
+            const ProcessResult r = krevo_test::RunProgram({"-q", "--no-speed", border, "-o", out, c.file});
+            EXPECT_EQ(r.signal, 0);
+            if (c.converts) {
+                EXPECT_EQ(r.exitCode, 0) << r.err;
+                EXPECT_NE(krevo_test::ReadBytes(out).find("</html>"), std::string::npos);
+            } else {
+                EXPECT_EQ(r.exitCode, 1);
+                EXPECT_EQ(krevo_test::Lines(r.err).size(), 1u) << r.err;
+                EXPECT_FALSE(krevo_test::PathExists(out));
+            }
+            std::remove(out.c_str());
+        }
+    }
+}
+
+} // namespace
