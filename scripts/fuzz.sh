@@ -15,10 +15,13 @@ fi
 CC=clang CXX=clang++ cmake -S fuzz -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j 2 --target load_and_convert_fuzz
 
+# Every run starts from the seed corpus alone, with a fixed random seed and a fixed number
+# of inputs (time-bounded as well), so that a run here and a run in CI try the same inputs.
 work=fuzz/corpus-work
+rm -rf "$work/corpus"
 mkdir -p "$work/corpus" "$work/artifacts"
-cp -n fuzz/corpus/* "$work/corpus/" 2>/dev/null || true
-cp -n fuzz/regressions/* "$work/corpus/" 2>/dev/null || true
+cp fuzz/corpus/* "$work/corpus/" 2>/dev/null || true
+cp fuzz/regressions/* "$work/corpus/" 2>/dev/null || true
 
 # The kept crash inputs first: each must now run clean.
 if compgen -G "fuzz/regressions/*" >/dev/null; then
@@ -26,6 +29,7 @@ if compgen -G "fuzz/regressions/*" >/dev/null; then
 fi
 
 "$build_dir/load_and_convert_fuzz" "$work/corpus" \
+  -seed="${KREVO_FUZZ_SEED:-1}" -runs="${KREVO_FUZZ_RUNS:-20000}" \
   -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$work/artifacts/"
-echo "fuzz.sh: no crash in ${seconds} s"
+echo "fuzz.sh: no crash (at most ${seconds} s)"

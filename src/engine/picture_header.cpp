@@ -765,6 +765,15 @@ PictureHeader ReadPcx(Reader& r, PictureHeader h)
     const int64_t height = static_cast<int64_t>(yMax) - yMin + 1;
     if (bytesPerLine < width)
         return Damaged(h, "a line is shorter than the picture width");
+    // One run of the encoding (two bytes) holds at most 63 bytes of the picture. A file too
+    // short for the picture would have the decoder read on past its end one byte at a
+    // time for every missing byte, which takes minutes for a large picture.
+    const uint64_t pictureBytes = static_cast<uint64_t>(bytesPerLine) * planes * static_cast<uint64_t>(height);
+    const uint64_t leastData = (pictureBytes + 62) / 63 * 2;
+    if (r.Size() < 128 || r.Size() - 128 < leastData) {
+        h.dataCutShort = true;
+        h.problem = "the picture data is cut short";
+    }
     return Sized(h, width, height);
 }
 

@@ -86,8 +86,11 @@ struct PictureHeader {
     // decoder leaves the others unset.
     int64_t gifWrittenPixels = 0;
     bool gifInterlaced = false;
-    // What is wrong, for Damaged: a lower-case phrase such as "the width is zero".
+    // What is wrong, for Damaged: a lower-case phrase such as "the width is zero". For a
+    // picture whose size can be read but whose data is too short to hold it (refused once
+    // the size is found to be within the limits), the phrase saying so.
     std::string problem;
+    bool dataCutShort = false;
     // The bytes to hand to the decoder; empty for the source as it is.
     std::vector<StreamPiece> decoderInput;
 };

@@ -286,6 +286,12 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
                                         Quoted(name), header.jpegScans, limits.maxJpegScans),
                        format);
 
+    if (header.dataCutShort)
+        return Failure(PictureLoadStatus::NotAPicture,
+                       wxString::Format(_("%s looks like a %s picture, but it is damaged: %s."), Quoted(name), formatName,
+                                        wxString::FromUTF8(header.problem.c_str())),
+                       format);
+
     const wxBitmapType type = LibraryType(format);
     EnsureImageHandlers(type);
     PictureLoadResult result;
