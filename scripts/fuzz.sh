@@ -29,7 +29,7 @@ if compgen -G "fuzz/regressions/*" >/dev/null; then
 fi
 
 "$build_dir/load_and_convert_fuzz" "$work/corpus" \
-  -seed="${KREVO_FUZZ_SEED:-1}" -runs="${KREVO_FUZZ_RUNS:-20000}" \
+  -seed="${KREVO_FUZZ_SEED:-1}" -runs="${KREVO_FUZZ_RUNS:-200000}" \
   -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$work/artifacts/"
 echo "fuzz.sh: no crash (at most ${seconds} s)"
