@@ -1,6 +1,7 @@
 #include "output/html_document.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <wx/ffile.h>
 #include <wx/intl.h>
@@ -42,43 +43,68 @@ wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize)
     return lines;
 }
 
+namespace {
+// The code point at `p` (a surrogate pair read as one where wide characters are 16 bits);
+// one that cannot be encoded comes back as U+FFFD. Advances `p` past what it read.
+inline uint32_t NextCodePoint(const wxStringCharType*& p, const wxStringCharType* end)
+{
+    uint32_t c = static_cast<uint32_t>(*p++);
+    if (sizeof(wxStringCharType) == 2 && c >= 0xD800 && c <= 0xDBFF && p != end &&
+        static_cast<uint32_t>(*p) >= 0xDC00 && static_cast<uint32_t>(*p) <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(*p++) - 0xDC00);
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return 0xFFFD;
+    return c;
+}
+
+inline size_t Utf8Length(uint32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+size_t Utf8Size(const wxString& text)
+{
+    const wxStringCharType* const end = text.wx_str() + text.length();
+    size_t length = 0;
+    for (const wxStringCharType* p = text.wx_str(); p != end;)
+        length += Utf8Length(NextCodePoint(p, end));
+    return length;
+}
+} // namespace
+
 void AppendUtf8(std::string& bytes, const wxString& text)
 {
-    // Encoded here rather than by the library's converter: one pass straight into the
-    // output, and a character that cannot be encoded (a lone surrogate, say) becomes
-    // U+FFFD instead of emptying the whole text.
-    const wxStringCharType* p = text.wx_str();
-    const wxStringCharType* const end = p + text.length();
+    // Encoded here rather than by the library's converter: straight into the output, and
+    // a character that cannot be encoded (a lone surrogate, say) becomes U+FFFD instead of
+    // emptying the whole text. The length is counted first, so the output is sized once.
+    const wxStringCharType* const begin = text.wx_str();
+    const wxStringCharType* const end = begin + text.length();
     const size_t start = bytes.size();
-    bytes.resize(start + text.length() * 4);
+    bytes.resize(start + Utf8Size(text));
     char* out = &bytes[start];
-    for (; p != end; ++p) {
-        uint32_t c = static_cast<uint32_t>(*p);
-        if (c < 0x80) {
+    for (const wxStringCharType* p = begin; p != end;) {
+        const uint32_t c = NextCodePoint(p, end);
+        switch (Utf8Length(c)) {
+        case 1:
             *out++ = static_cast<char>(c);
-            continue;
-        }
-        if (sizeof(wxStringCharType) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end &&
-            static_cast<uint32_t>(p[1]) >= 0xDC00 && static_cast<uint32_t>(p[1]) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00);
-            ++p;
-        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x800) {
+            break;
+        case 2:
             *out++ = static_cast<char>(0xC0 | (c >> 6));
-        } else {
-            if (c < 0x10000) {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-            } else {
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            }
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            break;
+        case 3:
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            break;
+        default:
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            break;
         }
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    bytes.resize(static_cast<size_t>(out - bytes.data()));
 }
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
@@ -88,13 +114,15 @@ std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
         header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
     else
         header = plainHeader;
+    const char* footer = fontSize != 0 ? fontFooter : plainFooter;
     std::string bytes;
-    bytes.reserve((header.length() + body.length()) * 4 + sizeof(fontFooter) + 3);
+    // Sized once for the whole document: a large body is then never copied to a larger buffer.
+    bytes.reserve(Utf8Size(header) + Utf8Size(body) + strlen(footer) + 3);
     AppendUtf8(bytes, header);
     bytes.push_back('\n');
     AppendUtf8(bytes, body);
     bytes.push_back('\n');
-    bytes.append(fontSize != 0 ? fontFooter : plainFooter);
+    bytes.append(footer);
     bytes.push_back('\n');
     return bytes;
 }
