@@ -1,6 +1,6 @@
 // Test entry point for suites that build real windows (run under Xvfb).
 #include <gtest/gtest.h>
-#include <wx/debug.h>
+#include "support/fail_on_assert.h"
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -14,16 +14,6 @@ public:
         return true;
     }
 };
-} // namespace
-
-namespace {
-// A failed library assertion fails the running test instead of opening a dialog.
-void FailTestOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                      const wxString& msg)
-{
-    ADD_FAILURE() << "wxWidgets assertion failed at " << file.utf8_str() << ":" << line << " in "
-                  << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
-}
 } // namespace
 
 int main(int argc, char** argv)
