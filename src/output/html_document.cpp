@@ -64,15 +64,36 @@ inline size_t Utf8Length(uint32_t c)
 
 size_t Utf8Size(const wxString& text)
 {
-    const wxStringCharType* const end = text.wx_str() + text.length();
+    const wxStringCharType* const begin = text.wx_str();
+    const wxStringCharType* const end = begin + text.length();
     size_t length = 0;
-    for (const wxStringCharType* p = text.wx_str(); p != end;)
+    if (sizeof(wxStringCharType) == 4) {
+        // One code point per character: a count without branches, which the compiler
+        // vectorises. Surrogates (3 bytes) and values past U+10FFFF (written as the 3-byte
+        // U+FFFD) come out right with the last term.
+        for (const wxStringCharType* p = begin; p != end; ++p) {
+            const uint32_t c = static_cast<uint32_t>(*p);
+            length += 1 + (c >= 0x80) + (c >= 0x800) + (c >= 0x10000) - (c > 0x10FFFF);
+        }
+        return length;
+    }
+    for (const wxStringCharType* p = begin; p != end;)
         length += Utf8Length(NextCodePoint(p, end));
     return length;
 }
 } // namespace
 
+namespace {
+void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLength);
+} // namespace
+
 void AppendUtf8(std::string& bytes, const wxString& text)
+{
+    AppendUtf8Sized(bytes, text, Utf8Size(text));
+}
+
+namespace {
+void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLength)
 {
     // Encoded here rather than by the library's converter: straight into the output, and
     // a character that cannot be encoded (a lone surrogate, say) becomes U+FFFD instead of
@@ -80,32 +101,33 @@ void AppendUtf8(std::string& bytes, const wxString& text)
     const wxStringCharType* const begin = text.wx_str();
     const wxStringCharType* const end = begin + text.length();
     const size_t start = bytes.size();
-    bytes.resize(start + Utf8Size(text));
+    // One byte of room past the end: the two-byte step below always stores two bytes.
+    bytes.resize(start + encodedLength + 1);
     char* out = &bytes[start];
     for (const wxStringCharType* p = begin; p != end;) {
         const uint32_t c = NextCodePoint(p, end);
-        switch (Utf8Length(c)) {
-        case 1:
-            *out++ = static_cast<char>(c);
-            break;
-        case 2:
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            break;
-        case 3:
+        if (c < 0x800) {
+            // The common case (the fill character and the combining marks) without an
+            // unpredictable branch between one and two bytes.
+            const bool two = c >= 0x80;
+            out[0] = static_cast<char>(two ? 0xC0 | (c >> 6) : c);
+            out[1] = static_cast<char>(0x80 | (c & 0x3F));
+            out += 1 + two;
+        } else if (c < 0x10000) {
             *out++ = static_cast<char>(0xE0 | (c >> 12));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            break;
-        default:
+        } else {
             *out++ = static_cast<char>(0xF0 | (c >> 18));
             *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            break;
         }
     }
+    bytes.resize(start + encodedLength);
 }
+
+} // namespace
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
 {
@@ -117,10 +139,11 @@ std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
     const char* footer = fontSize != 0 ? fontFooter : plainFooter;
     std::string bytes;
     // Sized once for the whole document: a large body is then never copied to a larger buffer.
-    bytes.reserve(Utf8Size(header) + Utf8Size(body) + strlen(footer) + 3);
+    const size_t bodyLength = Utf8Size(body);
+    bytes.reserve(Utf8Size(header) + bodyLength + strlen(footer) + 3);
     AppendUtf8(bytes, header);
     bytes.push_back('\n');
-    AppendUtf8(bytes, body);
+    AppendUtf8Sized(bytes, body, bodyLength);
     bytes.push_back('\n');
     bytes.append(footer);
     bytes.push_back('\n');
