@@ -102,27 +102,35 @@ wxImage AddWhiteBorder(const wxImage& image)
 // row or past the end of the buffer; here every position is clamped to the image.
 wxImage BlurWorkingImage(const wxImage& image)
 {
+    wxImage result = image;
+    BlurImageInPlace(result);
+    return result;
+}
+
+void BlurImageInPlace(wxImage& image)
+{
     if (!image.IsOk())
-        return image;
+        return;
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
 
-    wxImage result(width, height, false);
+    // GetData and GetAlpha hand out shared buffers; writing one pixel through SetRGB gives
+    // this image its own copy first (only when it shares one), so other images keep theirs.
+    image.SetRGB(0, 0, image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+
+    // The rows are blurred into a scratch buffer and the columns from there back into the
+    // image: one picture-sized buffer besides the image itself.
     std::vector<unsigned char> across(pixelCount * 3);
     std::vector<int> sums;
     BlurRows(image.GetData(), across.data(), width, height, 3);
-    BlurColumns(across.data(), result.GetData(), static_cast<size_t>(width) * 3, height, sums);
-
+    BlurColumns(across.data(), image.GetData(), static_cast<size_t>(width) * 3, height, sums);
     if (image.HasAlpha()) {
-        result.SetAlpha();
         BlurRows(image.GetAlpha(), across.data(), width, height, 1);
-        BlurColumns(across.data(), result.GetAlpha(), static_cast<size_t>(width), height, sums);
+        BlurColumns(across.data(), image.GetAlpha(), static_cast<size_t>(width), height, sums);
     }
-    // wxImage::Blur keeps the mask colour too (the blurred pixels no longer need to match it).
-    if (image.HasMask())
-        result.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
-    return result;
+    // wxImage::Blur keeps the mask colour too (the blurred pixels no longer need to match
+    // it); the image keeps its own.
 }
 
 void FlattenTransparency(wxImage& image)
@@ -163,7 +171,7 @@ wxImage PrepareWorkingImage(const wxImage& source, bool border, bool blur)
     if (border)
         working = AddWhiteBorder(working);
     if (blur)
-        working = BlurWorkingImage(working);
+        BlurImageInPlace(working);
     return working;
 }
 

@@ -28,6 +28,9 @@ wxImage AddWhiteBorder(const wxImage& image);
 
 // Box blur of radius 5 over the colour channels and the alpha channel.
 wxImage BlurWorkingImage(const wxImage& image);
+// The same blur written into `image` itself (its pixels are copied first only when they
+// are shared with another image).
+void BlurImageInPlace(wxImage& image);
 
 // Every pixel whose alpha is below 255 becomes opaque white; opaque pixels keep their
 // colour. An image without an alpha channel is left alone. Pixel data shared with other
