@@ -145,35 +145,32 @@ void BM_FitCellPixelsPortable(benchmark::State& state)
 }
 BENCHMARK(BM_FitCellPixelsPortable);
 
-void BM_FitCell(benchmark::State& state)
+// One wxImage-based fit per iteration, cycling through the cells.
+template <wxString (*Fit)(wxImage)>
+void FitImages(benchmark::State& state)
 {
     const Cells& cells = TheCells();
     ResetConversionSettings();
     size_t index = 0;
     size_t fitted = 0;
     for (auto _ : state) {
-        wxString text = FitCell(cells.images[index]);
+        wxString text = Fit(cells.images[index]);
         benchmark::DoNotOptimize(text);
         ++fitted;
         index = index + 1 == cells.images.size() ? 0 : index + 1;
     }
     Describe(state, cells, conversionSettings.markCount, fitted);
 }
+
+void BM_FitCell(benchmark::State& state)
+{
+    FitImages<FitCell>(state);
+}
 BENCHMARK(BM_FitCell);
 
 void BM_LiteralFitCell(benchmark::State& state)
 {
-    const Cells& cells = TheCells();
-    ResetConversionSettings();
-    size_t index = 0;
-    size_t fitted = 0;
-    for (auto _ : state) {
-        wxString text = LiteralFitCell(cells.images[index]);
-        benchmark::DoNotOptimize(text);
-        ++fitted;
-        index = index + 1 == cells.images.size() ? 0 : index + 1;
-    }
-    Describe(state, cells, conversionSettings.markCount, fitted);
+    FitImages<LiteralFitCell>(state);
 }
 BENCHMARK(BM_LiteralFitCell)->MinTime(2.0);
 
