@@ -26,20 +26,30 @@ const char plainFooter[] = "</body></html>";
 const char fontFooter[] = "</font></body></html>";
 } // namespace
 
+namespace {
+// The header line: the font variant for any non-zero size (the template looked up as a
+// translatable message, then formatted), the plain variant for 0.
+wxString DocumentHeader(int fontSize)
+{
+    if (fontSize == 0)
+        return plainHeader;
+    wxString header;
+    header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
+    return header;
+}
+
+const char* DocumentFooter(int fontSize)
+{
+    return fontSize != 0 ? fontFooter : plainFooter;
+}
+} // namespace
+
 wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize)
 {
     wxArrayString lines;
-    if (fontSize != 0) {
-        wxString header;
-        header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
-        lines.Add(header);
-        lines.Add(body);
-        lines.Add(fontFooter);
-    } else {
-        lines.Add(plainHeader);
-        lines.Add(body);
-        lines.Add(plainFooter);
-    }
+    lines.Add(DocumentHeader(fontSize));
+    lines.Add(body);
+    lines.Add(DocumentFooter(fontSize));
     return lines;
 }
 
@@ -131,12 +141,8 @@ void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLen
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
 {
-    wxString header;
-    if (fontSize != 0)
-        header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
-    else
-        header = plainHeader;
-    const char* footer = fontSize != 0 ? fontFooter : plainFooter;
+    const wxString header = DocumentHeader(fontSize);
+    const char* footer = DocumentFooter(fontSize);
     std::string bytes;
     // Sized once for the whole document: a large body is then never copied to a larger buffer.
     const size_t bodyLength = Utf8Size(body);
