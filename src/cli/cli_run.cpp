@@ -102,6 +102,27 @@ private:
     size_t m_drawnLength = 0;
 };
 
+// Runs the picture's pending decoding, if any, for as long as the object lives; the end of
+// its scope waits for the decoding to finish, also when the conversion throws.
+class DecodingThread {
+public:
+    explicit DecodingThread(ArrivingPicture& picture)
+    {
+        if (picture.Feed())
+            m_thread = std::thread([&picture] { picture.Decode(); });
+    }
+    ~DecodingThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    DecodingThread(const DecodingThread&) = delete;
+    DecodingThread& operator=(const DecodingThread&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 void ReportLibraryAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
                             const wxString& msg)
 {
@@ -139,9 +160,10 @@ std::string FormatProgressLine(const ConversionProgress& progress, int columns)
 int RunCli(const CliOptions& options, CliStreams& io)
 {
     const Clock::time_point started = Clock::now();
-    PictureLoad picture = LoadPicture(options.imagePath, io.in);
-    if (!picture.image.IsOk())
-        return Report(io, picture.error, kExitInputOutput);
+    PictureOpening opening = OpenPicture(options.imagePath, io.in);
+    if (!opening.picture)
+        return Report(io, opening.error, kExitInputOutput);
+    ArrivingPicture& picture = *opening.picture;
 
     // The output is opened before the conversion, so a path that cannot be written is
     // reported at once.
@@ -155,9 +177,16 @@ int RunCli(const CliOptions& options, CliStreams& io)
     CliHost host(options, io, started);
     ConversionOptions conversion = options.conversion;
     conversion.workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    RunConversion(picture.image, conversion, host);
+    {
+        // A JPEG is decoded on a thread of its own while the rows already decoded are converted.
+        DecodingThread decoding(picture);
+        RunConversion(picture.Image(), conversion, host, picture.Feed());
+    }
     host.ClearProgress();
-    picture.image = wxImage();
+    const PictureLoadResult loaded = picture.Finish();
+    opening.picture.reset();
+    if (!loaded.IsOk())
+        return Report(io, loaded.message.utf8_string(), kExitInputOutput);
 
     if (host.LineTooLong()) {
         io.err << host.Message().utf8_string() << "\n";

@@ -2,12 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "engine/picture_loading.h"
 
 namespace {
 
@@ -65,32 +64,26 @@ std::string ReadStream(std::istream& in, std::string& bytes)
 
 } // namespace
 
-PictureLoad DecodePicture(const std::string& bytes, const std::string& name)
-{
-    // The engine's loader finds the format from the bytes, checks the picture's size before
-    // decoding it, keeps the library's own messages quiet and names the problem in one line.
-    PictureLoadResult loaded = LoadPictureFromMemory(bytes.data(), bytes.size(), wxString::FromUTF8(name));
-    PictureLoad result;
-    if (!loaded.IsOk()) {
-        result.error = loaded.message.utf8_string();
-        return result;
-    }
-    result.image = loaded.image;
-    MatchWindowBitmap(result.image);
-    return result;
-}
-
-PictureLoad LoadPicture(const std::string& path, std::istream& standardInput)
+PictureOpening OpenPicture(const std::string& path, std::istream& standardInput)
 {
     std::string bytes;
     const bool fromInput = path == "-";
-    const std::string problem = fromInput ? ReadStream(standardInput, bytes) : ReadFile(path, bytes);
-    if (!problem.empty()) {
-        PictureLoad result;
-        result.error = problem;
-        return result;
+    PictureOpening opening;
+    opening.error = fromInput ? ReadStream(standardInput, bytes) : ReadFile(path, bytes);
+    if (!opening.error.empty())
+        return opening;
+    // The engine's loader finds the format from the bytes, checks the picture's size before
+    // decoding it, keeps the library's own messages quiet and names the problem in one line.
+    const std::string name = fromInput ? std::string("standard input") : path;
+    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name));
+    if (!picture->Result().IsOk()) {
+        opening.error = picture->Result().message.utf8_string();
+        return opening;
     }
-    return DecodePicture(bytes, fromInput ? std::string("standard input") : path);
+    if (!picture->Feed())
+        MatchWindowBitmap(picture->Image());
+    opening.picture = std::move(picture);
+    return opening;
 }
 
 void MatchWindowBitmap(wxImage& image)

@@ -4,21 +4,25 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 
 #include <wx/image.h>
 
-struct PictureLoad {
-    wxImage image; // IsOk() when loaded
+#include "engine/arriving_picture.h"
+
+// A picture read for conversion: `picture` when the bytes were read and the picture passed
+// the loader's checks (a JPEG may still be waiting to be decoded row by row), or the
+// problem in one line.
+struct PictureOpening {
+    std::unique_ptr<ArrivingPicture> picture;
     std::string error;
 };
 
-// Reads `path`, or `standardInput` when the path is "-", and decodes it.
-PictureLoad LoadPicture(const std::string& path, std::istream& standardInput);
-
-// Decodes picture bytes of any format the loader reads; `name` (a path, or "standard input")
-// is named in the error text.
-PictureLoad DecodePicture(const std::string& bytes, const std::string& name);
+// Reads `path`, or `standardInput` when the path is "-", and opens the picture. A picture
+// that is already decoded has been given the pixels the window would convert
+// (MatchWindowBitmap).
+PictureOpening OpenPicture(const std::string& path, std::istream& standardInput);
 
 // The window converts its shown bitmap, not the decoded image. On wxGTK the two have the
 // same pixels and alpha, except that the pixels of a mask colour (transparent GIF or XPM

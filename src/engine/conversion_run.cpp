@@ -9,6 +9,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
+#include "engine/row_feed.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ private:
 
 } // namespace
 
-void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host)
+void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host, RowFeed* arriving)
 {
     ConversionSettings& s = conversionSettings;
     s.cancelRequested = false;
@@ -145,6 +146,15 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
         return;
     }
 
+    const bool parallel = options.workerThreads > 1 && host.SettingsFixedDuringRun() && !host.ShowPreview();
+    // Rows can be fitted as they arrive only when each cell reads nothing but its own rows of
+    // the picture as it stands: no blur, nothing to flatten, rows handed out in parallel.
+    if (arriving && (!parallel || options.blur || source.HasAlpha() || source.HasMask())) {
+        if (!arriving->WaitForAll())
+            return;
+        arriving = nullptr;
+    }
+
     // The blur mixes the border into the picture, so it needs the border for real; without
     // the blur the border is left virtual and the picture is read in place.
     const bool virtualBorder = options.border && !options.blur;
@@ -154,10 +164,13 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     FlattenTransparency(working);
 
     const CellSource cells(working, margin, margin, margin);
-    if (options.workerThreads > 1 && host.SettingsFixedDuringRun() && !host.ShowPreview())
-        RunRowsInParallel(cells, options, host);
-    else
+    if (parallel) {
+        RunRowsInParallel(cells, options, host, arriving);
+        if (arriving && arriving->Failed())
+            return;
+    } else {
         GridWalk(cells, options, host).Run();
+    }
 
     if (host.SplitLines() && !s.cancelRequested)
         SplitIntoBoxes(host.SplitMaximum());

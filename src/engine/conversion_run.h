@@ -16,6 +16,8 @@
 #include "engine/cell_text.h"
 #include "engine/live_settings.h"
 
+class RowFeed;
+
 // Settings read once, when a run starts.
 struct ConversionOptions {
     bool border = true;     // "Add 10px white border to img"
@@ -59,7 +61,14 @@ public:
 // outputText holds the result (partial when stopped), markCount the combining marks in
 // it and charCount its characters (markup not counted), and the host has been asked to
 // show the document.
-void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host);
+//
+// With `arriving`, the rows of `source` are still being written by another thread and
+// are read only once the feed has announced them: cells are fitted as the rows come in
+// where that cannot change the result, and otherwise the run waits for the whole
+// picture first. If the feed fails, the run ends early with no document shown; its
+// output is then meaningless.
+void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host,
+                   RowFeed* arriving = nullptr);
 
 // Status texts, with the counts formatted as "%g".
 wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount);

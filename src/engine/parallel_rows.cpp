@@ -68,7 +68,8 @@ void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules&
 
 } // namespace
 
-void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host)
+void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
+                       RowFeed* arriving)
 {
     ConversionSettings& s = conversionSettings;
     const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
@@ -90,12 +91,23 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
     std::atomic<int> nextRow{0};
     std::atomic<bool> abandon{false};
     std::exception_ptr failure;
+    bool feedFailed = false;
 
     auto work = [&] {
         for (;;) {
             const int r = nextRow.fetch_add(1);
             if (r >= rowCount || abandon.load())
                 return;
+            // A row of cells reads the picture rows from its top down to 20 below it.
+            if (arriving && !arriving->WaitFor(r * steps.vertical + kCellSize)) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    feedFailed = true;
+                    abandon = true;
+                }
+                rowDone.notify_all();
+                return;
+            }
             try {
                 ComposeRow(cells, steps, rules, r * steps.vertical, rows[static_cast<size_t>(r)]);
             } catch (...) {
@@ -125,8 +137,8 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
     for (int r = 0; r < rowCount; ++r) {
         {
             std::unique_lock<std::mutex> lock(mutex);
-            rowDone.wait(lock, [&] { return ready[static_cast<size_t>(r)] != 0 || failure; });
-            if (failure)
+            rowDone.wait(lock, [&] { return ready[static_cast<size_t>(r)] != 0 || failure || feedFailed; });
+            if (failure || feedFailed)
                 break;
         }
         RowResult& row = rows[static_cast<size_t>(r)];

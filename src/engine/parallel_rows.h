@@ -5,7 +5,11 @@
 
 #include "engine/cell_source.h"
 #include "engine/conversion_run.h"
+#include "engine/row_feed.h"
 
 // Appends every row of `cells` to conversionSettings.outputText (rows closed with
 // RowEnd, stopping after a row that sets the stop flag) and updates the counts.
-void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host);
+// With `arriving`, a row of cells is fitted only once the feed has announced the picture
+// rows it reads (`cells` has no top margin); a failed feed ends the run early.
+void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
+                       RowFeed* arriving = nullptr);

@@ -247,12 +247,15 @@ void EnsureImageHandlers(wxBitmapType type)
         wxInitAllImageHandlers();
 }
 
-PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const PictureLimits& limits)
+// Everything that is checked before decoding: the bytes, the format, the header and the
+// limits. Status Ok (with no image) when the picture may be decoded.
+PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const PictureLimits& limits,
+                              PictureHeader& header)
 {
     if (source.Size() == 0)
         return Failure(PictureLoadStatus::NotAPicture, wxString::Format(_("%s is empty (0 bytes), not a picture."), Quoted(name)));
 
-    const PictureHeader header = ReadPictureHeader(source);
+    header = ReadPictureHeader(source);
     const PictureFormat format = header.format;
     const char* formatName = PictureFormatName(format);
     switch (header.status) {
@@ -292,6 +295,19 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
                                         wxString::FromUTF8(header.problem.c_str())),
                        format);
 
+    PictureLoadResult checked;
+    checked.status = PictureLoadStatus::Ok;
+    checked.format = format;
+    return checked;
+}
+
+PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const PictureLimits& limits)
+{
+    PictureHeader header;
+    PictureLoadResult checked = CheckSource(source, name, limits, header);
+    if (!checked.IsOk())
+        return checked;
+    const PictureFormat format = header.format;
     const wxBitmapType type = LibraryType(format);
     EnsureImageHandlers(type);
     PictureLoadResult result;
@@ -302,28 +318,57 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
         wxImage image;
         image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
         if (!image.LoadFile(stream, type) || !image.IsOk())
-            return Failure(PictureLoadStatus::NotAPicture,
-                           wxString::Format(_("%s looks like a %s picture, but it could not be decoded: the file is "
-                                              "damaged or incomplete."),
-                                            Quoted(name), formatName),
-                           format);
+            return PictureDecodingFailed(name, format);
         if (format == PictureFormat::Gif)
             WhitenUnwrittenGifPixels(image, header.gifWrittenPixels, header.gifInterlaced);
         result.image = image;
     } catch (const std::bad_alloc&) {
-        return Failure(PictureLoadStatus::TooLarge,
-                       wxString::Format(_("%s could not be decoded: not enough memory."), Quoted(name)), format);
+        return PictureOutOfMemory(name, format);
     }
 
     const int64_t width = result.image.GetWidth();
     const int64_t height = result.image.GetHeight();
-    if (!WithinLimits(width, height, 0, limits))
-        return Failure(PictureLoadStatus::TooLarge, TooLargeMessage(name, format, width, height, 0, limits), format);
+    if (!PictureSizeAllowed(width, height, limits))
+        return PictureSizeRefused(name, format, width, height, limits);
     result.status = PictureLoadStatus::Ok;
     return result;
 }
 
 } // namespace
+
+PictureLoadResult CheckPictureInMemory(const void* data, size_t size, const wxString& name,
+                                       const PictureLimits& limits)
+{
+    MemoryByteSource source(data, size);
+    PictureHeader header;
+    return CheckSource(source, name, limits, header);
+}
+
+bool PictureSizeAllowed(int64_t width, int64_t height, const PictureLimits& limits)
+{
+    return WithinLimits(width, height, 0, limits);
+}
+
+PictureLoadResult PictureSizeRefused(const wxString& name, PictureFormat format, int64_t width, int64_t height,
+                                     const PictureLimits& limits)
+{
+    return Failure(PictureLoadStatus::TooLarge, TooLargeMessage(name, format, width, height, 0, limits), format);
+}
+
+PictureLoadResult PictureDecodingFailed(const wxString& name, PictureFormat format)
+{
+    return Failure(PictureLoadStatus::NotAPicture,
+                   wxString::Format(_("%s looks like a %s picture, but it could not be decoded: the file is "
+                                      "damaged or incomplete."),
+                                    Quoted(name), PictureFormatName(format)),
+                   format);
+}
+
+PictureLoadResult PictureOutOfMemory(const wxString& name, PictureFormat format)
+{
+    return Failure(PictureLoadStatus::TooLarge,
+                   wxString::Format(_("%s could not be decoded: not enough memory."), Quoted(name)), format);
+}
 
 PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits)
 {

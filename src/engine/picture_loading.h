@@ -80,3 +80,15 @@ PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxS
 // Reads `in` to its end (at most limits.maxStreamBytes) and loads the bytes as above.
 PictureLoadResult LoadPictureFromStream(wxInputStream& in, const wxString& name,
                                         const PictureLimits& limits = PictureLimits());
+
+// The checks made before decoding (format from the bytes, header, limits) without the
+// decoding: status Ok, with no image, when the picture may be decoded.
+PictureLoadResult CheckPictureInMemory(const void* data, size_t size, const wxString& name,
+                                       const PictureLimits& limits = PictureLimits());
+
+// The pieces of the loaders' results, for decoders that work alongside them.
+bool PictureSizeAllowed(int64_t width, int64_t height, const PictureLimits& limits);
+PictureLoadResult PictureSizeRefused(const wxString& name, PictureFormat format, int64_t width, int64_t height,
+                                     const PictureLimits& limits);
+PictureLoadResult PictureDecodingFailed(const wxString& name, PictureFormat format);
+PictureLoadResult PictureOutOfMemory(const wxString& name, PictureFormat format);

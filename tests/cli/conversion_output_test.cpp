@@ -244,17 +244,19 @@ TEST(TransparentGif, IsConvertedWithTheWindowsMaskColour)
 {
     const Pictures& pictures = SharedPictures();
     std::istringstream unused;
-    const PictureLoad load = LoadPicture(pictures.dir / "transparent.gif", unused);
-    ASSERT_TRUE(load.image.IsOk()) << load.error;
-    ASSERT_TRUE(load.image.HasMask());
-    EXPECT_EQ(load.image.GetMaskRed(), 1);
-    EXPECT_EQ(load.image.GetMaskGreen(), 2);
-    EXPECT_EQ(load.image.GetMaskBlue(), 3);
+    const PictureOpening opening = OpenPicture(pictures.dir / "transparent.gif", unused);
+    ASSERT_TRUE(opening.picture) << opening.error;
+    ASSERT_EQ(opening.picture->Feed(), nullptr);
+    const wxImage& image = opening.picture->Result().image;
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_EQ(image.GetMaskRed(), 1);
+    EXPECT_EQ(image.GetMaskGreen(), 2);
+    EXPECT_EQ(image.GetMaskBlue(), 3);
     // Pixel (25, 25) is transparent, (30, 25) on a dark stripe.
-    EXPECT_EQ(load.image.GetRed(25, 25), 1);
-    EXPECT_EQ(load.image.GetGreen(25, 25), 2);
-    EXPECT_EQ(load.image.GetBlue(25, 25), 3);
-    EXPECT_EQ(load.image.GetRed(30, 25), 0);
+    EXPECT_EQ(image.GetRed(25, 25), 1);
+    EXPECT_EQ(image.GetGreen(25, 25), 2);
+    EXPECT_EQ(image.GetBlue(25, 25), 3);
+    EXPECT_EQ(image.GetRed(30, 25), 0);
     // Without the border the mask colour shows, and the library's own one would give
     // other text.
     EngineSettings noBorder;

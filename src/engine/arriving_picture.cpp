@@ -1,0 +1,70 @@
+#include "engine/arriving_picture.h"
+
+#include "engine/jpeg_rows.h"
+
+ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
+    : m_bytes(std::move(bytes)), m_name(name)
+{
+    Open(limits);
+    if (!m_decoder)
+        ReleaseBytes();
+}
+
+void ArrivingPicture::Open(const PictureLimits& limits)
+{
+    const wxString& name = m_name;
+    const PictureLoadResult checked = CheckPictureInMemory(m_bytes.data(), m_bytes.size(), name, limits);
+    if (checked.IsOk() && checked.format == PictureFormat::Jpeg) {
+        auto decoder = std::make_unique<JpegRowDecoder>(reinterpret_cast<const unsigned char*>(m_bytes.data()),
+                                                        m_bytes.size());
+        if (decoder->Start()) {
+            const int width = decoder->Width();
+            const int height = decoder->Height();
+            if (!PictureSizeAllowed(width, height, limits)) {
+                m_result = PictureSizeRefused(name, checked.format, width, height, limits);
+                return;
+            }
+            // Not cleared: the decoder writes every pixel before the row is announced.
+            wxImage image;
+            if (!image.Create(width, height, false)) {
+                m_result = PictureOutOfMemory(name, checked.format);
+                return;
+            }
+            m_result = checked;
+            m_result.image = image;
+            m_decoder = std::move(decoder);
+            m_feed = std::make_unique<RowFeed>(height);
+            return;
+        }
+        // Pictures the row decoder does not take are left to the library's handler, which
+        // converts CMYK itself and names any failure the usual way.
+    }
+    if (!checked.IsOk()) {
+        m_result = checked;
+        return;
+    }
+    m_result = LoadPictureFromMemory(m_bytes.data(), m_bytes.size(), name, limits);
+}
+
+ArrivingPicture::~ArrivingPicture() = default;
+
+void ArrivingPicture::Decode()
+{
+    if (!m_decoder)
+        return;
+    m_decodingFailed = !m_decoder->DecodeInto(m_result.image.GetData(), *m_feed);
+    m_decoder.reset();
+    ReleaseBytes();
+}
+
+void ArrivingPicture::ReleaseBytes()
+{
+    std::string().swap(m_bytes);
+}
+
+PictureLoadResult ArrivingPicture::Finish()
+{
+    if (m_decodingFailed)
+        return PictureDecodingFailed(m_name, m_result.format);
+    return m_result;
+}
