@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "cli/replacing_file.h"
 #include "engine/conversion_settings.h"
 #include "output/html_document.h"
+#include "output/html_document_body.h"
 
 namespace {
 
@@ -73,6 +75,12 @@ public:
 
     // The document is written from the output text once the run is over.
     void ShowDocument(const wxString& body) override { (void)body; }
+    // The document's body is encoded row by row, while later rows are still being fitted.
+    void OnRowClosed(const wxString& text, size_t unchangedLength) override
+    {
+        if (m_options.format == DocumentFormat::Html)
+            m_bodyBytes.OnRowClosed(text, unchangedLength);
+    }
     // Nothing changes during a run and a tick never stops it, so rows may be fitted in
     // parallel.
     bool SettingsFixedDuringRun() const override { return true; }
@@ -90,6 +98,14 @@ public:
     bool LineTooLong() const { return m_lineTooLong; }
     const wxString& Message() const { return m_message; }
     const wxString& Body() const { return conversionSettings.outputText; }
+    // True, with `bytes` set, when the body's bytes are those of the final text.
+    bool BodyBytes(std::string_view& bytes) const
+    {
+        if (m_options.format != DocumentFormat::Html || !m_bodyBytes.Matches(Body()))
+            return false;
+        bytes = m_bodyBytes.Bytes();
+        return true;
+    }
 
 private:
     const CliOptions& m_options;
@@ -100,6 +116,7 @@ private:
     wxString m_message;
     Clock::time_point m_lastDraw;
     size_t m_drawnLength = 0;
+    DocumentBodyBytes m_bodyBytes;
 };
 
 // Runs the picture's pending decoding, if any, for as long as the object lives; the end of
@@ -193,10 +210,24 @@ int RunCli(const CliOptions& options, CliStreams& io)
         io.err.flush();
     }
 
-    const std::string document = BuildCliDocument(host.Body(), options.format);
+    // The document in pieces: start, body and end of the XHTML document when the body's
+    // bytes are ready, or the whole document built from the text.
+    std::string whole;
+    std::vector<std::string_view> pieces;
+    std::string start, end;
+    std::string_view body;
+    if (host.BodyBytes(body)) {
+        start = HtmlDocumentStartUtf8(conversionSettings.previewFontSize);
+        end = HtmlDocumentEndUtf8(conversionSettings.previewFontSize);
+        pieces = {start, body, end};
+    } else {
+        whole = BuildCliDocument(host.Body(), options.format);
+        pieces = {whole};
+    }
     if (toStandardOutput) {
         errno = 0;
-        io.out.write(document.data(), static_cast<std::streamsize>(document.size()));
+        for (const std::string_view piece : pieces)
+            io.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         io.out.flush();
         if (!io.out) {
             const int error = errno;
@@ -204,8 +235,13 @@ int RunCli(const CliOptions& options, CliStreams& io)
                                   (error != 0 ? std::strerror(error) : ""),
                           kExitInputOutput);
         }
-    } else if (!file.Write(document.data(), document.size()) || !file.Commit()) {
-        return Report(io, file.Error(), kExitInputOutput);
+    } else {
+        for (const std::string_view piece : pieces) {
+            if (!file.Write(piece.data(), piece.size()))
+                return Report(io, file.Error(), kExitInputOutput);
+        }
+        if (!file.Commit())
+            return Report(io, file.Error(), kExitInputOutput);
     }
 
     if (!options.quiet) {

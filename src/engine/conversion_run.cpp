@@ -37,7 +37,7 @@ public:
                 if (s.cancelRequested)
                     break;
             }
-            RowEnd(rowStart, m_host);
+            m_host.OnRowClosed(s.outputText, RowEnd(rowStart, m_host));
             if (s.cancelRequested)
                 break;
         }

@@ -50,6 +50,15 @@ public:
     virtual void OnTick(const ConversionProgress& progress) { (void)progress; }
     // Shows a document body: while running (preview) and once at the end.
     virtual void ShowDocument(const wxString& body) { (void)body; }
+    // Called on the calling thread after each row is closed, with the output text so far.
+    // Closing a row can remove characters before the row's own start (trailing fill
+    // characters); the first `unchangedLength` characters of `text` are as they were at
+    // the previous call. Only the boxes made at the very end change the text otherwise.
+    virtual void OnRowClosed(const wxString& text, size_t unchangedLength)
+    {
+        (void)text;
+        (void)unchangedLength;
+    }
     // True when the answers of the live settings, the fill character and the threshold
     // stay the same for the whole run and OnTick never asks to stop: then rows may be fitted
     // in parallel (OnTick is then called between rows, from the calling thread).

@@ -1,5 +1,6 @@
 #include "engine/line_assembly.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,9 +53,10 @@ size_t RowStart()
     return conversionSettings.outputText.length();
 }
 
-void RowEnd(size_t rowStart, LiveSettings& live)
+size_t RowEnd(size_t rowStart, LiveSettings& live)
 {
     wxString& text = conversionSettings.outputText;
+    size_t unchanged = rowStart;
 
     if (!live.BlockMode()) {
         const wxUniChar fill(conversionSettings.fillChar);
@@ -64,6 +66,7 @@ void RowEnd(size_t rowStart, LiveSettings& live)
             conversionSettings.charCount -= 1;
         }
         text.Truncate(kept);
+        unchanged = std::min(unchanged, kept);
     }
 
     const size_t lineLength = text.length() > rowStart ? text.length() - rowStart : 0;
@@ -80,9 +83,9 @@ void RowEnd(size_t rowStart, LiveSettings& live)
         }
     }
 
-    if (conversionSettings.cancelRequested)
-        return;
-    text += kLineBreak;
+    if (!conversionSettings.cancelRequested)
+        text += kLineBreak;
+    return unchanged;
 }
 
 void SplitIntoBoxes(long maximum)

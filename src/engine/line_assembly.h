@@ -17,7 +17,9 @@ size_t RowStart();
 // - with line splitting on, a line longer than the maximum sets the stop flag and is
 //   reported through `live`;
 // - unless the stop flag is set, ends the line with "<br/>".
-void RowEnd(size_t rowStart, LiveSettings& live);
+// Returns the length of the start of the output text that closing the row left as it was:
+// `rowStart`, or less when trailing fill characters before it were removed too.
+size_t RowEnd(size_t rowStart, LiveSettings& live);
 
 // Rewrites the output text as boxes, each announced by "Profile InputBox N:<br/>" and
 // holding whole lines, each followed by "<br/>". A line that would bring a box's total

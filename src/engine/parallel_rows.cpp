@@ -153,7 +153,7 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
         s.charCount += static_cast<double>(row.text.size());
         s.markCount += row.marks;
         std::wstring().swap(row.text);
-        RowEnd(rowStart, host);
+        host.OnRowClosed(s.outputText, RowEnd(rowStart, host));
         if (s.cancelRequested)
             break;
         progress.progress += rowArea;

@@ -78,6 +78,21 @@ public:
         return p ? *p : -1;
     }
 
+    // The offset of the first 0xFF byte at or after `offset`, or Size() when there is none.
+    uint64_t NextFF(uint64_t offset)
+    {
+        while (offset < m_size) {
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(kWindow, m_size - offset));
+            const unsigned char* p = Get(offset, count);
+            if (!p)
+                return m_size;
+            if (const void* found = std::memchr(p, 0xFF, count))
+                return offset + static_cast<uint64_t>(static_cast<const unsigned char*>(found) - p);
+            offset += count;
+        }
+        return m_size;
+    }
+
 private:
     static constexpr size_t kWindow = 64 * 1024;
     ByteSource& m_source;
@@ -191,13 +206,10 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
         ++scans;
         // Entropy-coded data runs to the next marker other than a stuffed zero or a restart.
         for (;;) {
+            pos = r.NextFF(pos);
             c = r.U8(pos);
             if (c < 0)
                 break;
-            if (c != 0xFF) {
-                ++pos;
-                continue;
-            }
             const int next = r.U8(pos + 1);
             if (next < 0) {
                 ++pos;

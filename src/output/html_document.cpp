@@ -1,5 +1,6 @@
 #include "output/html_document.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -72,10 +73,8 @@ inline size_t Utf8Length(uint32_t c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-size_t Utf8Size(const wxString& text)
+size_t Utf8Size(const wxStringCharType* begin, const wxStringCharType* end)
 {
-    const wxStringCharType* const begin = text.wx_str();
-    const wxStringCharType* const end = begin + text.length();
     size_t length = 0;
     if (sizeof(wxStringCharType) == 4) {
         // One code point per character: a count without branches, which the compiler
@@ -94,35 +93,49 @@ size_t Utf8Size(const wxString& text)
 } // namespace
 
 namespace {
-void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLength);
-} // namespace
-
-void AppendUtf8(std::string& bytes, const wxString& text)
+// One character below U+0800 (the fill character and the combining marks), without an
+// unpredictable branch between one and two bytes: always stores two bytes.
+inline char* PutBelow800(uint32_t c, char* out)
 {
-    AppendUtf8Sized(bytes, text, Utf8Size(text));
+    const bool two = c >= 0x80;
+    out[0] = static_cast<char>(two ? 0xC0 | (c >> 6) : c);
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return out + 1 + two;
 }
 
-namespace {
-void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLength)
+void AppendUtf8Sized(std::string& bytes, const wxStringCharType* begin, const wxStringCharType* end,
+                     size_t encodedLength)
 {
     // Encoded here rather than by the library's converter: straight into the output, and
     // a character that cannot be encoded (a lone surrogate, say) becomes U+FFFD instead of
     // emptying the whole text. The length is counted first, so the output is sized once.
-    const wxStringCharType* const begin = text.wx_str();
-    const wxStringCharType* const end = begin + text.length();
     const size_t start = bytes.size();
-    // One byte of room past the end: the two-byte step below always stores two bytes.
+    // One byte of room past the end (see EncodeUtf8).
     bytes.resize(start + encodedLength + 1);
-    char* out = &bytes[start];
-    for (const wxStringCharType* p = begin; p != end;) {
+    EncodeUtf8(begin, end, &bytes[start]);
+    bytes.resize(start + encodedLength);
+}
+} // namespace
+
+char* EncodeUtf8(const wxStringCharType* p, const wxStringCharType* end, char* out)
+{
+    while (p != end) {
+        if (sizeof(wxStringCharType) == 4) {
+            // Four characters at a time while all of them take at most two bytes.
+            while (end - p >= 4 && (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) |
+                                    static_cast<uint32_t>(p[2]) | static_cast<uint32_t>(p[3])) < 0x800) {
+                out = PutBelow800(static_cast<uint32_t>(p[0]), out);
+                out = PutBelow800(static_cast<uint32_t>(p[1]), out);
+                out = PutBelow800(static_cast<uint32_t>(p[2]), out);
+                out = PutBelow800(static_cast<uint32_t>(p[3]), out);
+                p += 4;
+            }
+            if (p == end)
+                break;
+        }
         const uint32_t c = NextCodePoint(p, end);
         if (c < 0x800) {
-            // The common case (the fill character and the combining marks) without an
-            // unpredictable branch between one and two bytes.
-            const bool two = c >= 0x80;
-            out[0] = static_cast<char>(two ? 0xC0 | (c >> 6) : c);
-            out[1] = static_cast<char>(0x80 | (c & 0x3F));
-            out += 1 + two;
+            out = PutBelow800(c, out);
         } else if (c < 0x10000) {
             *out++ = static_cast<char>(0xE0 | (c >> 12));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -134,25 +147,47 @@ void AppendUtf8Sized(std::string& bytes, const wxString& text, size_t encodedLen
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    bytes.resize(start + encodedLength);
+    return out;
 }
 
-} // namespace
+void AppendUtf8(std::string& bytes, const wxString& text)
+{
+    AppendUtf8(bytes, text, 0);
+}
+
+void AppendUtf8(std::string& bytes, const wxString& text, size_t from)
+{
+    const wxStringCharType* const begin = text.wx_str() + std::min(from, text.length());
+    const wxStringCharType* const end = text.wx_str() + text.length();
+    AppendUtf8Sized(bytes, begin, end, Utf8Size(begin, end));
+}
+
+std::string HtmlDocumentStartUtf8(int fontSize)
+{
+    std::string bytes;
+    AppendUtf8(bytes, DocumentHeader(fontSize));
+    bytes.push_back('\n');
+    return bytes;
+}
+
+std::string HtmlDocumentEndUtf8(int fontSize)
+{
+    return std::string("\n") + DocumentFooter(fontSize) + "\n";
+}
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
 {
-    const wxString header = DocumentHeader(fontSize);
-    const char* footer = DocumentFooter(fontSize);
+    const std::string start = HtmlDocumentStartUtf8(fontSize);
+    const std::string end = HtmlDocumentEndUtf8(fontSize);
+    const wxStringCharType* const bodyBegin = body.wx_str();
+    const wxStringCharType* const bodyEnd = bodyBegin + body.length();
     std::string bytes;
     // Sized once for the whole document: a large body is then never copied to a larger buffer.
-    const size_t bodyLength = Utf8Size(body);
-    bytes.reserve(Utf8Size(header) + bodyLength + strlen(footer) + 3);
-    AppendUtf8(bytes, header);
-    bytes.push_back('\n');
-    AppendUtf8Sized(bytes, body, bodyLength);
-    bytes.push_back('\n');
-    bytes.append(footer);
-    bytes.push_back('\n');
+    const size_t bodyLength = Utf8Size(bodyBegin, bodyEnd);
+    bytes.reserve(start.size() + bodyLength + end.size() + 1);
+    bytes += start;
+    AppendUtf8Sized(bytes, bodyBegin, bodyEnd, bodyLength);
+    bytes += end;
     return bytes;
 }
 

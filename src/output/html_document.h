@@ -14,9 +14,20 @@ wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize);
 // Appends `text` to `bytes` as UTF-8; a character that cannot be encoded (a lone
 // surrogate, a value past U+10FFFF) is written as U+FFFD.
 void AppendUtf8(std::string& bytes, const wxString& text);
+// The same for the characters of `text` from index `from` to its end.
+void AppendUtf8(std::string& bytes, const wxString& text, size_t from);
+// Writes the UTF-8 of the characters [p, end) at `out`, which needs room for the encoded
+// bytes and one byte past them (four bytes a character and one more always do); returns
+// the end of what was written. Unencodable characters become U+FFFD, as above.
+char* EncodeUtf8(const wxStringCharType* p, const wxStringCharType* end, char* out);
+
+// The document bytes before the body (header line and its line end) and after it (the
+// body's line end, the footer line and its line end).
+std::string HtmlDocumentStartUtf8(int fontSize);
+std::string HtmlDocumentEndUtf8(int fontSize);
 
 // The bytes of the document file: every line followed by "\n", UTF-8 without a
-// byte-order mark.
+// byte-order mark. The start, the body and the end above, one after the other.
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize);
 
 // Writes the document bytes to `path`, replacing what is there. Returns false when the

@@ -119,6 +119,22 @@ const FailureCase kFailureCases[] = {
          return ToOutput(s, s.dir / "cut.png");
      },
      {"cut.png", "PNG"}},
+    // The decoder reaches the damage only after the last row, while those rows are being
+    // converted already.
+    {"jpeg_damaged_after_its_last_row",
+     [](Scene& s) {
+         const std::string jpeg = s.dir / "photo.jpg";
+         EXPECT_TRUE(krevo_test::DrawTestPicture(200, 150).SaveFile(jpeg, wxBITMAP_TYPE_JPEG));
+         std::string bytes = ReadBytes(jpeg);
+         // A second start of scan, which a single-scan picture must not have.
+         const size_t scan = bytes.find("\xFF\xDA");
+         EXPECT_NE(scan, std::string::npos);
+         const size_t length = (static_cast<unsigned char>(bytes[scan + 2]) << 8) | static_cast<unsigned char>(bytes[scan + 3]);
+         bytes.insert(bytes.size() - 2, bytes.substr(scan, 2 + length));
+         WriteBytes(jpeg, bytes);
+         return ToOutput(s, jpeg);
+     },
+     {"photo.jpg", "could not be decoded"}},
     {"unreadable_picture",
      [](Scene& s) {
          ::chmod(s.picture.c_str(), 0);

@@ -222,6 +222,11 @@ TEST(DocumentUtf8Test, UnencodableCharactersBecomeReplacementCharacters)
         {{0xDFFF}, "\xEF\xBF\xBD"},
         {{0x1F600}, "\xF0\x9F\x98\x80"},
         {{0x110000, '.'}, "\xEF\xBF\xBD."},
+        // Inside a run of characters long enough to be encoded four at a time.
+        {{'a', 'b', 0xD800, 'c', 'd', 'e', 'f', 'g'}, "ab\xEF\xBF\xBD" "cdefg"},
+        {{0x300, 0x301, 0x302, 0x1F600, 0x303, 0x304, 0x305, 0x306, 0x7FF},
+         "\xCC\x80\xCC\x81\xCC\x82\xF0\x9F\x98\x80\xCC\x83\xCC\x84\xCC\x85\xCC\x86\xDF\xBF"},
+        {{'.', '.', '.', 0xFFFFFFFF, '.', 0x800}, "...\xEF\xBF\xBD.\xE0\xA0\x80"},
     };
     for (const Case& c : cases) {
         wxString text;

@@ -1,0 +1,220 @@
+// Converting a picture while it is still being decoded: the same result as converting the
+// decoded picture, no row read before it is announced, and a decoder that gives up ends
+// the run instead of hanging it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "engine/arriving_picture.h"
+#include "engine/conversion_run.h"
+#include "engine/conversion_settings.h"
+#include "engine/picture_loading.h"
+#include "engine/row_feed.h"
+
+namespace {
+
+class FixedHost : public ConversionHost {
+public:
+    bool speed = true;
+    bool block = false;
+    bool split = false;
+    long maximum = 1501;
+    bool fixed = true;
+    std::vector<wxString> reports;
+    std::vector<wxString> documents;
+
+    bool SpeedMode() const override { return speed; }
+    bool ShowPreview() const override { return false; }
+    bool BlockMode() const override { return block; }
+    bool SplitLines() const override { return split; }
+    long SplitMaximum() const override { return maximum; }
+    void ReportLineTooLong(const wxString& message, const wxString&) override { reports.push_back(message); }
+    void ShowDocument(const wxString& body) override { documents.push_back(body); }
+    bool SettingsFixedDuringRun() const override { return fixed; }
+};
+
+struct RunSetup {
+    bool speed = true;
+    bool block = false;
+    bool split = false;
+    long maximum = 1501;
+    bool border = true;
+    bool blur = false;
+    int threads = 2;
+    wchar_t fill = L'.';
+};
+
+struct Outcome {
+    wxString text;
+    double marks;
+    double chars;
+    bool cancelled;
+    std::vector<wxString> reports;
+    std::vector<wxString> documents;
+};
+
+Outcome Convert(const wxImage& picture, const RunSetup& s, RowFeed* arriving = nullptr)
+{
+    ResetConversionSettings();
+    conversionSettings.fillChar = s.fill;
+    FixedHost host;
+    host.speed = s.speed;
+    host.block = s.block;
+    host.split = s.split;
+    host.maximum = s.maximum;
+    host.fixed = s.threads > 1;
+    ConversionOptions options;
+    options.border = s.border;
+    options.blur = s.blur;
+    options.workerThreads = s.threads;
+    RunConversion(picture, options, host, arriving);
+    const ConversionSettings& c = conversionSettings;
+    return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents};
+}
+
+void ExpectSame(const Outcome& a, const Outcome& b)
+{
+    EXPECT_TRUE(a.text == b.text);
+    EXPECT_EQ(a.marks, b.marks);
+    EXPECT_EQ(a.chars, b.chars);
+    EXPECT_EQ(a.cancelled, b.cancelled);
+    EXPECT_EQ(a.reports, b.reports);
+    EXPECT_TRUE(a.documents == b.documents);
+}
+
+// Dark shapes on white with noise: every kind of cell.
+wxImage MakePicture(int width, int height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    wxImage image(width, height, false);
+    unsigned char* p = image.GetData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, p += 3) {
+            const int dx = x - width / 3, dy = y - height / 2;
+            const bool ring = (dx * dx + dy * dy) / 97 % 4 == 0;
+            const bool band = (y / 20) % 5 == 3;
+            const unsigned char v = band ? 255 : ring ? static_cast<unsigned char>(rng() % 60) : (x / 9) % 3 == 0 ? 120 : 250;
+            p[0] = v;
+            p[1] = static_cast<unsigned char>(255 - (255 - v) * (x % 11) / 10);
+            p[2] = v;
+        }
+    }
+    return image;
+}
+
+std::string JpegBytes(const wxImage& picture)
+{
+    wxMemoryOutputStream out;
+    wxImage copy = picture.Copy();
+    EXPECT_TRUE(copy.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    return bytes;
+}
+
+TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPicture)
+{
+    std::vector<RunSetup> setups;
+    for (int threads : {1, 2, 3}) {
+        RunSetup s;
+        s.threads = threads;
+        setups.push_back(s);
+        s.speed = false;
+        s.border = false;
+        setups.push_back(s);
+        s.blur = true; // waits for the whole picture
+        setups.push_back(s);
+        RunSetup t;
+        t.threads = threads;
+        t.block = true;
+        t.split = true;
+        t.maximum = 60; // stops at the first long line
+        t.fill = L'>';
+        setups.push_back(t);
+        t.block = false;
+        t.maximum = 400; // boxes
+        setups.push_back(t);
+    }
+    const int sizes[][2] = {{1, 1}, {37, 21}, {257, 130}, {640, 410}};
+    int streamed = 0;
+    for (const auto& size : sizes) {
+        const std::string jpeg = JpegBytes(MakePicture(size[0], size[1], static_cast<unsigned>(size[0])));
+        const PictureLoadResult decoded = LoadPictureFromMemory(jpeg.data(), jpeg.size(), "picture");
+        ASSERT_TRUE(decoded.IsOk()) << decoded.message;
+        for (size_t i = 0; i < setups.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " setup " << i);
+            const Outcome expected = Convert(decoded.image, setups[i]);
+            ArrivingPicture arriving(jpeg, "picture");
+            ASSERT_TRUE(arriving.Result().IsOk());
+            ASSERT_NE(arriving.Feed(), nullptr);
+            std::thread decoding([&arriving] { arriving.Decode(); });
+            const Outcome got = Convert(arriving.Result().image, setups[i], arriving.Feed());
+            decoding.join();
+            EXPECT_TRUE(arriving.Finish().IsOk());
+            ExpectSame(got, expected);
+            ++streamed;
+        }
+    }
+    EXPECT_EQ(streamed, 4 * 15);
+}
+
+// Rows that are not announced yet hold black; each is written just before it is
+// announced, in small steps with pauses. A cell read too early would see the black.
+TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
+{
+    const wxImage picture = MakePicture(300, 260, 3);
+    for (bool border : {true, false}) {
+        for (int threads : {2, 4}) {
+            SCOPED_TRACE(testing::Message() << "border " << border << " threads " << threads);
+            RunSetup s;
+            s.border = border;
+            s.threads = threads;
+            const Outcome expected = Convert(picture, s);
+            wxImage target(picture.GetWidth(), picture.GetHeight(), true);
+            RowFeed feed(picture.GetHeight());
+            std::thread writer([&] {
+                const size_t stride = static_cast<size_t>(picture.GetWidth()) * 3;
+                for (int row = 0; row < picture.GetHeight(); row += 7) {
+                    const int rows = std::min(7, picture.GetHeight() - row);
+                    std::copy_n(picture.GetData() + row * stride, rows * stride, target.GetData() + row * stride);
+                    feed.Publish(row + rows);
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                }
+            });
+            const Outcome got = Convert(target, s, &feed);
+            writer.join();
+            ExpectSame(got, expected);
+        }
+    }
+}
+
+TEST(ArrivingConversion, AFeedThatFailsEndsTheRunWithoutADocument)
+{
+    const wxImage picture = MakePicture(200, 300, 9);
+    for (bool blur : {false, true}) {
+        SCOPED_TRACE(blur ? "waiting for the whole picture" : "rows as they come");
+        RunSetup s;
+        s.blur = blur;
+        RowFeed feed(picture.GetHeight());
+        std::thread decoder([&] {
+            feed.Publish(45);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            feed.Fail();
+        });
+        const Outcome got = Convert(picture, s, &feed);
+        decoder.join();
+        EXPECT_TRUE(got.documents.empty());
+        EXPECT_TRUE(feed.Failed());
+        EXPECT_FALSE(feed.WaitFor(1));
+    }
+}
+
+} // namespace
