@@ -1,5 +1,6 @@
 #include "engine/arriving_picture.h"
 
+#include "engine/huge_pages.h"
 #include "engine/jpeg_rows.h"
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
@@ -30,6 +31,7 @@ void ArrivingPicture::Open(const PictureLimits& limits)
                 m_result = PictureOutOfMemory(name, checked.format);
                 return;
             }
+            AdviseHugePages(image.GetData(), static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
             m_result = checked;
             m_result.image = image;
             m_decoder = std::move(decoder);

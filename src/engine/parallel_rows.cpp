@@ -11,6 +11,7 @@
 
 #include "engine/cell_text.h"
 #include "engine/conversion_settings.h"
+#include "engine/huge_pages.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 
@@ -145,8 +146,9 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
         if (r == 0) {
             // Rows of one picture are of much the same length: room for all of them at once
             // saves growing (and copying) a large text again and again.
-            s.outputText.reserve(s.outputText.length() +
-                                 (row.text.size() + 5) * static_cast<size_t>(rowCount) * 9 / 8);
+            const size_t room = s.outputText.length() + (row.text.size() + 5) * static_cast<size_t>(rowCount) * 9 / 8;
+            s.outputText.reserve(room);
+            AdviseHugePages(s.outputText.wx_str(), room * sizeof(wxStringCharType));
         }
         const size_t rowStart = RowStart();
         s.outputText.append(row.text.data(), row.text.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/huge_pages.h"
 #include "output/html_document.h"
 
 void DocumentBodyBytes::OnRowClosed(const wxString& text, size_t unchangedLength)
@@ -37,5 +38,6 @@ bool DocumentBodyBytes::Reserve(size_t more)
     m_buffer.release();
     m_buffer.reset(grown);
     m_capacity = capacity;
+    AdviseHugePages(grown, capacity);
     return true;
 }
