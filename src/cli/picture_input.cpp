@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/huge_pages.h"
+
 namespace {
 
 // The colour of masked pixels in a wxGTK bitmap converted back to an image.
@@ -32,11 +34,21 @@ std::string ReadFile(const std::string& path, std::string& bytes)
         ::close(fd);
         return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
     }
-    if (known && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
+    // A file of known size is read straight into its place; anything else (a pipe, a file
+    // that grows while it is read) in pieces after it.
+    size_t filled = 0;
+    if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const size_t size = static_cast<size_t>(info.st_size);
+        bytes.reserve(size);
+        AdviseHugePages(bytes.data(), size);
+        bytes.resize(size);
+    }
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const bool inPlace = filled < bytes.size();
+        char* const into = inPlace ? &bytes[filled] : buffer;
+        const size_t room = inPlace ? bytes.size() - filled : sizeof buffer;
+        const ssize_t got = ::read(fd, into, room);
         if (got == 0)
             break;
         if (got < 0) {
@@ -46,8 +58,14 @@ std::string ReadFile(const std::string& path, std::string& bytes)
             ::close(fd);
             return problem;
         }
-        bytes.append(buffer, static_cast<size_t>(got));
+        if (inPlace) {
+            filled += static_cast<size_t>(got);
+        } else {
+            bytes.append(buffer, static_cast<size_t>(got));
+            filled = bytes.size();
+        }
     }
+    bytes.resize(filled);
     ::close(fd);
     return std::string();
 }

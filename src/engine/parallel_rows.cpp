@@ -34,13 +34,16 @@ struct RowRules {
     size_t solidLength;
 };
 
-void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules& rules, int y, RowResult& row)
+// `expected` is the length of a row fitted before (0 for none): rows of one picture are of
+// much the same length, so room for a little more than that spares growing the text.
+void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules& rules, int y, size_t expected,
+                RowResult& row)
 {
     const int width = cells.Width();
     const bool rowWhole = y + kCellSize <= cells.Height();
     CellSource::Scratch scratch;
     wchar_t text[kMaxCellTextWithSuffix];
-    row.text.reserve(static_cast<size_t>(width / steps.horizontal + 1) * 8);
+    row.text.reserve(std::max(static_cast<size_t>(width / steps.horizontal + 1) * 8, expected + expected / 8));
     for (int x = 0; x < width; x += steps.horizontal) {
         if (!rowWhole || x + kCellSize > width) {
             row.text.push_back(rules.fill);
@@ -90,6 +93,7 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
     std::mutex mutex;
     std::condition_variable rowDone;
     std::atomic<int> nextRow{0};
+    std::atomic<size_t> rowLength{0};
     std::atomic<bool> abandon{false};
     std::exception_ptr failure;
     bool feedFailed = false;
@@ -110,7 +114,9 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
                 return;
             }
             try {
-                ComposeRow(cells, steps, rules, r * steps.vertical, rows[static_cast<size_t>(r)]);
+                RowResult& row = rows[static_cast<size_t>(r)];
+                ComposeRow(cells, steps, rules, r * steps.vertical, rowLength.load(std::memory_order_relaxed), row);
+                rowLength.store(row.text.size(), std::memory_order_relaxed);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!failure)

@@ -13,8 +13,13 @@ void DocumentBodyBytes::OnRowClosed(const wxString& text, size_t unchangedLength
     const size_t length = text.length();
     // At most four bytes a character.
     const size_t count = length >= m_encoded ? length - m_encoded : 0;
+    // The text is reserved for the length it is expected to reach; the first time, room for
+    // that many characters at two bytes each (most of them are combining marks, which are
+    // two bytes in UTF-8) spares growing the bytes as the rows come. Room never written
+    // costs no memory.
+    const size_t expected = m_capacity == 0 ? std::min(text.capacity(), std::numeric_limits<size_t>::max() / 8) : 0;
     if (unchangedLength < m_encoded || length < m_encoded || count > std::numeric_limits<size_t>::max() / 8 ||
-        !Reserve(count * 4)) {
+        !Reserve(std::max(count * 4, expected * 2))) {
         m_lost = true;
         m_buffer.reset();
         m_size = m_capacity = 0;
