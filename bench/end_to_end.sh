@@ -15,6 +15,11 @@ for tool in make_bench_picture decode_picture krevoimg-cli; do
   [ -x "$build/bench/$tool" ] || [ -x "$build/$tool" ] || { echo "build $tool first (make build)"; exit 1; }
 done
 
+# chafa, a general picture-to-text tool, is the point of comparison.
+if ! command -v chafa >/dev/null 2>&1; then
+  "$(dirname "$0")/../scripts/setup.sh" chafa >&2 || echo "chafa could not be installed: no comparison" >&2
+fi
+
 best() { sort -n | head -1; }
 # Wall time and peak memory (KB) of one command, best of $runs.
 measure() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the project.
 # Quick when everything is already present; runs apt-get only for what is missing.
+# Extra package names given as arguments are installed too (the benchmarks ask for chafa).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core x11-utils xdotool
   libxml2-utils
   clang libclang-rt-14-dev
+  "$@"
 )
 
 missing=()
