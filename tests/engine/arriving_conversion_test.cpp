@@ -14,81 +14,11 @@
 #include <wx/mstream.h>
 
 #include "engine/arriving_picture.h"
-#include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "engine/picture_loading.h"
 #include "engine/row_feed.h"
+#include "recorded_run.h"
 
 namespace {
-
-class FixedHost : public ConversionHost {
-public:
-    bool speed = true;
-    bool block = false;
-    bool split = false;
-    long maximum = 1501;
-    bool fixed = true;
-    std::vector<wxString> reports;
-    std::vector<wxString> documents;
-
-    bool SpeedMode() const override { return speed; }
-    bool ShowPreview() const override { return false; }
-    bool BlockMode() const override { return block; }
-    bool SplitLines() const override { return split; }
-    long SplitMaximum() const override { return maximum; }
-    void ReportLineTooLong(const wxString& message, const wxString&) override { reports.push_back(message); }
-    void ShowDocument(const wxString& body) override { documents.push_back(body); }
-    bool SettingsFixedDuringRun() const override { return fixed; }
-};
-
-struct RunSetup {
-    bool speed = true;
-    bool block = false;
-    bool split = false;
-    long maximum = 1501;
-    bool border = true;
-    bool blur = false;
-    int threads = 2;
-    wchar_t fill = L'.';
-};
-
-struct Outcome {
-    wxString text;
-    double marks;
-    double chars;
-    bool cancelled;
-    std::vector<wxString> reports;
-    std::vector<wxString> documents;
-};
-
-Outcome Convert(const wxImage& picture, const RunSetup& s, RowFeed* arriving = nullptr)
-{
-    ResetConversionSettings();
-    conversionSettings.fillChar = s.fill;
-    FixedHost host;
-    host.speed = s.speed;
-    host.block = s.block;
-    host.split = s.split;
-    host.maximum = s.maximum;
-    host.fixed = s.threads > 1;
-    ConversionOptions options;
-    options.border = s.border;
-    options.blur = s.blur;
-    options.workerThreads = s.threads;
-    RunConversion(picture, options, host, arriving);
-    const ConversionSettings& c = conversionSettings;
-    return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents};
-}
-
-void ExpectSame(const Outcome& a, const Outcome& b)
-{
-    EXPECT_TRUE(a.text == b.text);
-    EXPECT_EQ(a.marks, b.marks);
-    EXPECT_EQ(a.chars, b.chars);
-    EXPECT_EQ(a.cancelled, b.cancelled);
-    EXPECT_EQ(a.reports, b.reports);
-    EXPECT_TRUE(a.documents == b.documents);
-}
 
 // Dark shapes on white with noise: every kind of cell.
 wxImage MakePicture(int width, int height, unsigned seed)
@@ -151,15 +81,15 @@ TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPict
         ASSERT_TRUE(decoded.IsOk()) << decoded.message;
         for (size_t i = 0; i < setups.size(); ++i) {
             SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " setup " << i);
-            const Outcome expected = Convert(decoded.image, setups[i]);
+            const RunResult expected = RunRecorded(decoded.image, setups[i]);
             ArrivingPicture arriving(jpeg, "picture");
             ASSERT_TRUE(arriving.Result().IsOk());
             ASSERT_NE(arriving.Feed(), nullptr);
             std::thread decoding([&arriving] { arriving.Decode(); });
-            const Outcome got = Convert(arriving.Result().image, setups[i], arriving.Feed());
+            const RunResult got = RunRecorded(arriving.Result().image, setups[i], arriving.Feed());
             decoding.join();
             EXPECT_TRUE(arriving.Finish().IsOk());
-            ExpectSame(got, expected);
+            ExpectSameRun(got, expected);
             ++streamed;
         }
     }
@@ -177,7 +107,7 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
             RunSetup s;
             s.border = border;
             s.threads = threads;
-            const Outcome expected = Convert(picture, s);
+            const RunResult expected = RunRecorded(picture, s);
             wxImage target(picture.GetWidth(), picture.GetHeight(), true);
             RowFeed feed(picture.GetHeight());
             std::thread writer([&] {
@@ -189,9 +119,9 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
                     std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
             });
-            const Outcome got = Convert(target, s, &feed);
+            const RunResult got = RunRecorded(target, s, &feed);
             writer.join();
-            ExpectSame(got, expected);
+            ExpectSameRun(got, expected);
         }
     }
 }
@@ -203,13 +133,14 @@ TEST(ArrivingConversion, AFeedThatFailsEndsTheRunWithoutADocument)
         SCOPED_TRACE(blur ? "waiting for the whole picture" : "rows as they come");
         RunSetup s;
         s.blur = blur;
+        s.threads = 2;
         RowFeed feed(picture.GetHeight());
         std::thread decoder([&] {
             feed.Publish(45);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             feed.Fail();
         });
-        const Outcome got = Convert(picture, s, &feed);
+        const RunResult got = RunRecorded(picture, s, &feed);
         decoder.join();
         EXPECT_TRUE(got.documents.empty());
         EXPECT_TRUE(feed.Failed());

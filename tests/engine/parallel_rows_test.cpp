@@ -9,84 +9,9 @@
 
 #include <wx/image.h>
 
-#include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
+#include "recorded_run.h"
 
 namespace {
-
-// A host with fixed answers; it may declare itself fixed so that rows run in parallel.
-class RecordingHost : public ConversionHost {
-public:
-    bool speed = true;
-    bool block = false;
-    bool split = false;
-    long maximum = 1501;
-    bool fixed = false;
-    std::vector<wxString> reports;
-    std::vector<wxString> documents;
-    int64_t total = -1;
-    int ticks = 0;
-    int64_t lastProgress = 0;
-
-    bool SpeedMode() const override { return speed; }
-    bool ShowPreview() const override { return false; }
-    bool BlockMode() const override { return block; }
-    bool SplitLines() const override { return split; }
-    long SplitMaximum() const override { return maximum; }
-    void ReportLineTooLong(const wxString& message, const wxString& caption) override
-    {
-        reports.push_back(caption + "|" + message);
-    }
-    void OnRunStarted(int64_t t) override { total = t; }
-    void OnTick(const ConversionProgress& p) override
-    {
-        ++ticks;
-        EXPECT_GE(p.progress, lastProgress);
-        lastProgress = p.progress;
-    }
-    void ShowDocument(const wxString& body) override { documents.push_back(body); }
-    bool SettingsFixedDuringRun() const override { return fixed; }
-};
-
-struct RunResult {
-    wxString text;
-    double marks;
-    double chars;
-    bool cancelled;
-    std::vector<wxString> reports;
-    std::vector<wxString> documents;
-    int64_t total;
-};
-
-struct Settings {
-    bool speed, block, border, blur, split;
-    long maximum;
-    int width, height, threshold;
-    wchar_t fill;
-};
-
-RunResult Convert(const wxImage& picture, const Settings& s, int threads)
-{
-    ResetConversionSettings();
-    conversionSettings.fillChar = s.fill;
-    conversionSettings.tintThreshold = s.threshold;
-    RecordingHost host;
-    host.speed = s.speed;
-    host.block = s.block;
-    host.split = s.split;
-    host.maximum = s.maximum;
-    host.fixed = threads > 1;
-    ConversionOptions options;
-    options.border = s.border;
-    options.blur = s.blur;
-    options.widthSlider = s.width;
-    options.heightSlider = s.height;
-    options.workerThreads = threads;
-    options.tickInterval = std::chrono::milliseconds(0);
-    RunConversion(picture, options, host);
-    const ConversionSettings& c = conversionSettings;
-    return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents, host.total};
-}
 
 // Pictures of several kinds: noise of a given density, a gradient with rings, and the
 // same with an alpha channel.
@@ -131,7 +56,7 @@ TEST(ParallelRows, SameResultAsTheCellByCellWalk)
         for (int kind = 0; kind < 3; ++kind) {
             for (int variant = 0; variant < 6; ++variant) {
                 const wxImage picture = MakePicture(kind, size[0], size[1], rng());
-                Settings s{};
+                RunSetup s;
                 s.speed = rng() % 2 == 0;
                 s.block = rng() % 3 == 0;
                 s.border = rng() % 4 != 0;
@@ -142,18 +67,13 @@ TEST(ParallelRows, SameResultAsTheCellByCellWalk)
                 s.height = 90 + static_cast<int>(rng() % 91);
                 s.threshold = 20 + static_cast<int>(rng() % 11);
                 s.fill = fills[rng() % 4];
-                const RunResult one = Convert(picture, s, 1);
+                s.threads = 1;
+                const RunResult one = RunRecorded(picture, s);
                 for (int threads : {2, 3, 8}) {
                     SCOPED_TRACE(testing::Message() << "size " << size[0] << "x" << size[1] << " kind " << kind
                                                     << " variant " << variant << " threads " << threads);
-                    const RunResult many = Convert(picture, s, threads);
-                    EXPECT_EQ(many.text, one.text);
-                    EXPECT_EQ(many.marks, one.marks);
-                    EXPECT_EQ(many.chars, one.chars);
-                    EXPECT_EQ(many.cancelled, one.cancelled);
-                    EXPECT_EQ(many.reports, one.reports);
-                    EXPECT_EQ(many.documents, one.documents);
-                    EXPECT_EQ(many.total, one.total);
+                    s.threads = threads;
+                    ExpectSameRun(RunRecorded(picture, s), one);
                 }
                 cancelledRuns += one.cancelled ? 1 : 0;
                 ++cases;
@@ -169,9 +89,11 @@ TEST(ParallelRows, LargePictureWithBothModes)
 {
     const wxImage picture = MakePicture(1, 1200, 900, 7);
     for (bool speed : {false, true}) {
-        Settings s{speed, false, true, false, false, 1501, 180, 180, 20, L'.'};
-        const RunResult one = Convert(picture, s, 1);
-        const RunResult many = Convert(picture, s, 4);
+        RunSetup s;
+        s.speed = speed;
+        const RunResult one = RunRecorded(picture, s);
+        s.threads = 4;
+        const RunResult many = RunRecorded(picture, s);
         EXPECT_EQ(many.text, one.text);
         EXPECT_EQ(many.marks, one.marks);
         EXPECT_EQ(many.chars, one.chars);
