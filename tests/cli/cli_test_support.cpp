@@ -1,5 +1,7 @@
 #include "cli/cli_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -175,6 +177,15 @@ std::vector<std::string> Lines(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+void ExpectOneMessageLine(const std::string& err, const std::vector<std::string>& mentioned)
+{
+    const std::vector<std::string> lines = Lines(err);
+    ASSERT_EQ(lines.size(), 1u) << err;
+    EXPECT_EQ(lines[0].rfind("krevoimg-cli: ", 0), 0u) << lines[0];
+    for (const std::string& word : mentioned)
+        EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0] << " lacks " << word;
 }
 
 namespace {

@@ -64,6 +64,9 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::string
                          const std::string& stdoutPath = "");
 // Lines of a text, without their "\n"; a last line without "\n" counts too.
 std::vector<std::string> Lines(const std::string& text);
+// `err` is one line that starts with "krevoimg-cli: " and holds each of `mentioned`. A
+// fatal failure when it is not one line: call it inside ASSERT_NO_FATAL_FAILURE.
+void ExpectOneMessageLine(const std::string& err, const std::vector<std::string>& mentioned);
 
 // Pictures drawn pixel by pixel (no display needed).
 void FillRect(wxImage& image, int left, int top, int right, int bottom, unsigned char r, unsigned char g,

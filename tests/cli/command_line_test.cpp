@@ -14,6 +14,7 @@
 
 namespace {
 
+using krevo_test::ExpectOneMessageLine;
 using krevo_test::Lines;
 using krevo_test::ProcessResult;
 using krevo_test::RunProcess;
@@ -186,11 +187,7 @@ TEST_P(UsageError, ProgramExitsWithTwoAndOneLine)
     const ProcessResult r = RunProgram(c.args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_EQ(lines[0].rfind("krevoimg-cli: ", 0), 0u) << lines[0];
-    for (const std::string& word : c.mentioned)
-        EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0] << " lacks " << word;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, c.mentioned));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageError, ::testing::ValuesIn(kUsageErrorCases),

@@ -27,7 +27,7 @@ namespace {
 
 using krevo_test::EngineResult;
 using krevo_test::EngineSettings;
-using krevo_test::Lines;
+using krevo_test::ExpectOneMessageLine;
 using krevo_test::PathExists;
 using krevo_test::ProcessResult;
 using krevo_test::ReadBytes;
@@ -184,11 +184,7 @@ TEST_P(Failure, ExitsWithOneLineAndLeavesTheOutputAsItWas)
     const ProcessResult r = RunProcess(run);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_EQ(lines[0].rfind("krevoimg-cli: ", 0), 0u) << lines[0];
-    for (const std::string& word : c.mentioned)
-        EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0] << " lacks " << word;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, c.mentioned));
 
     // Nothing new in the folders (no temporary file), the earlier outputs untouched.
     EXPECT_EQ(scene.dir.Names(), before);
@@ -210,9 +206,7 @@ TEST(StandardInputFailure, NamesStandardInput)
         const ProcessResult r = RunProgram({"-"}, input);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
-        const std::vector<std::string> lines = Lines(r.err);
-        ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find("standard input"), std::string::npos) << lines[0];
+        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, {"standard input"}));
     }
 }
 
@@ -221,10 +215,7 @@ TEST(StandardOutputFailure, FullDeviceIsReported)
     Scene scene;
     const ProcessResult r = RunProgram({"-q", scene.picture}, "/dev/null", "/dev/full");
     EXPECT_EQ(r.exitCode, 1);
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_NE(lines[0].find("standard output"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("No space left on device"), std::string::npos) << lines[0];
+    ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, {"standard output", "No space left on device"}));
 }
 
 TEST(OutputPath, DeviceIsWrittenInPlaceNotReplaced)
