@@ -5,20 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/cell_fitting.h"
 #include "engine/conversion_settings.h"
 #include "engine/literal_fit_cell.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -174,32 +173,17 @@ void BM_LiteralFitCell(benchmark::State& state)
 }
 BENCHMARK(BM_LiteralFitCell)->MinTime(2.0);
 
-// Prints the runs as usual and keeps each one's processor time per cell for the summary
-// (less disturbed than wall time when other work shares the machine).
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Keeps each benchmark's processor time per cell for the summary (less disturbed than
+// wall time when other work shares the machine).
+class CellSummary : public SummaryReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark; otherwise its one run.
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
-                continue;
-            }
-            const std::string& name = run.run_name.function_name;
-            if (median || medians_.count(name) == 0) {
-                nsPerCell_[name] = run.GetAdjustedCPUTime()
-                                   * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond)
-                                   / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-            if (median) {
-                medians_.insert(name);
-            }
-        }
+        nsPerCell_[name] = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond)
+                           / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 
-    void PrintSummary() const
+    void PrintSummary() const override
     {
         const auto literal = nsPerCell_.find("BM_LiteralFitCell");
         std::printf("\nCPU ns per cell:\n");
@@ -214,25 +198,12 @@ public:
 
 private:
     std::map<std::string, double> nsPerCell_;
-    std::set<std::string> medians_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    if (!initializer.IsOk()) {
-        std::fprintf(stderr, "could not initialise wxWidgets\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    return 0;
+    CellSummary reporter;
+    return RunBenchmarksWithSummary(argc, argv, reporter);
 }
