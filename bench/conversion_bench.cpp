@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +16,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -262,30 +261,17 @@ void BM_PrepareWorkingImage(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareWorkingImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Prints the runs as usual and keeps each one's time for the summary: the median when
-// there are repetitions, otherwise the one run. The summary is given in processor time
-// (what the run costs, even while other programs share the machine) and in real time.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Keeps each benchmark's time for the summary, which is given in processor time (what the
+// run costs, even while other programs share the machine) and in real time.
+class ConversionSummary : public SummaryReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
-                continue;
-            const std::string& args = run.run_name.args;
-            const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
-            if (!median && medians_.count(name) != 0)
-                continue;
-            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times_[name] = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit};
-            if (median)
-                medians_.insert(name);
-        }
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        times_[name] = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit};
     }
 
-    void PrintSummary() const
+    void PrintSummary() const override
     {
         const Grid& grid = TheGrid();
         std::printf("\nPicture %d x %d, border on: %zu cells (%zu whole; %zu blank, %zu solid in speed mode)\n",
@@ -318,24 +304,12 @@ private:
     }
 
     std::map<std::string, std::array<double, 2>> times_;  // processor, real seconds
-    std::set<std::string> medians_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    if (!initializer.IsOk()) {
-        std::fprintf(stderr, "could not initialise wxWidgets\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    return 0;
+    ConversionSummary reporter;
+    return RunBenchmarksWithSummary(argc, argv, reporter);
 }
