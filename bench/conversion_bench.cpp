@@ -250,13 +250,14 @@ void BM_ClassifyAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ClassifyAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The white border (a new 4020 x 3010 image), part of every run.
+// What a run with the border on does to the picture before its first cell: the border is
+// left virtual and the picture read in place, so only transparency is flattened.
 void BM_PrepareWorkingImage(benchmark::State& state)
 {
     for (auto _ : state) {
-        wxImage working = PrepareWorkingImage(Picture(), true, false);
-        FlattenTransparency(working);
-        benchmark::DoNotOptimize(working.GetData());
+        WorkingPicture working = ChooseWorkingPicture(Picture(), true, false);
+        FlattenTransparency(working.image);
+        benchmark::DoNotOptimize(working.image.GetData());
     }
 }
 BENCHMARK(BM_PrepareWorkingImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

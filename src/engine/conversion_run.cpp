@@ -155,15 +155,13 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
         arriving = nullptr;
     }
 
-    // The blur mixes the border into the picture, so it needs the border for real; without
-    // the blur the border is left virtual and the picture is read in place.
-    const bool virtualBorder = options.border && !options.blur;
-    wxImage working = virtualBorder ? source : PrepareWorkingImage(source, options.border, options.blur);
-    const int margin = virtualBorder ? 10 : 0;
-    host.OnRunStarted(static_cast<int64_t>(working.GetWidth() + 2 * margin) * (working.GetHeight() + margin));
-    FlattenTransparency(working);
+    WorkingPicture working = ChooseWorkingPicture(source, options.border, options.blur);
+    const int margin = working.margin;
+    host.OnRunStarted(static_cast<int64_t>(working.image.GetWidth() + 2 * margin) *
+                      (working.image.GetHeight() + margin));
+    FlattenTransparency(working.image);
 
-    const CellSource cells(working, margin, margin, margin);
+    const CellSource cells(working.image, margin, margin, margin);
     if (parallel) {
         RunRowsInParallel(cells, options, host, arriving);
         if (arriving && arriving->Failed())

@@ -175,6 +175,13 @@ wxImage PrepareWorkingImage(const wxImage& source, bool border, bool blur)
     return working;
 }
 
+WorkingPicture ChooseWorkingPicture(const wxImage& source, bool border, bool blur)
+{
+    if (border && !blur)
+        return {source, kBorderWidth};
+    return {PrepareWorkingImage(source, border, blur), 0};
+}
+
 wxImage CutCell(const wxImage& working, int x, int y)
 {
     if (!CellFits(working, x, y))

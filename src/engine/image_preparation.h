@@ -42,6 +42,17 @@ void FlattenTransparency(wxImage& image);
 // afterwards with FlattenTransparency.
 wxImage PrepareWorkingImage(const wxImage& source, bool border, bool blur);
 
+// What a run reads its cells from: `image`, with `margin` white columns read on either
+// side of it and white rows below it. With a border but no blur the border is left
+// virtual and the source itself is read in place (margin 10); the blur mixes the border
+// into the picture, so then the border is made for real (margin 0). Transparency is not
+// flattened yet.
+struct WorkingPicture {
+    wxImage image;
+    int margin = 0;
+};
+WorkingPicture ChooseWorkingPicture(const wxImage& source, bool border, bool blur);
+
 // The 20 x 20 cell whose top-left corner is (x, y), or an empty image (wxImage(), which
 // is not IsOk() and has no pixels) when the cell reaches past the right or bottom edge.
 // Test IsOk() before asking an empty cell for its size: wxImage asserts otherwise.
