@@ -107,7 +107,9 @@ void Describe(benchmark::State& state, const Cells& cells, double marks, size_t 
     state.counters["cells"] = static_cast<double>(cells.images.size());
 }
 
-void BM_FitCellPixels(benchmark::State& state)
+// One fit of the pixel kernel per iteration, cycling through the cells.
+template <size_t (*Fit)(const unsigned char*, size_t, wchar_t, int, bool, wchar_t*)>
+void FitPixels(benchmark::State& state)
 {
     const Cells& cells = TheCells();
     wchar_t text[kMaxCellTextLength];
@@ -115,7 +117,7 @@ void BM_FitCellPixels(benchmark::State& state)
     double marks = 0;
     size_t fitted = 0;
     for (auto _ : state) {
-        const size_t length = FitCellPixels(cells.topLefts[index], cells.stride, L'.', 20, true, text);
+        const size_t length = Fit(cells.topLefts[index], cells.stride, L'.', 20, true, text);
         benchmark::DoNotOptimize(text);
         marks += static_cast<double>(length - 1);
         ++fitted;
@@ -123,24 +125,16 @@ void BM_FitCellPixels(benchmark::State& state)
     }
     Describe(state, cells, marks, fitted);
 }
+
+void BM_FitCellPixels(benchmark::State& state)
+{
+    FitPixels<FitCellPixels>(state);
+}
 BENCHMARK(BM_FitCellPixels);
 
 void BM_FitCellPixelsPortable(benchmark::State& state)
 {
-    const Cells& cells = TheCells();
-    wchar_t text[kMaxCellTextLength];
-    size_t index = 0;
-    double marks = 0;
-    size_t fitted = 0;
-    for (auto _ : state) {
-        const size_t length =
-            FitCellPixelsPortable(cells.topLefts[index], cells.stride, L'.', 20, true, text);
-        benchmark::DoNotOptimize(text);
-        marks += static_cast<double>(length - 1);
-        ++fitted;
-        index = index + 1 == cells.topLefts.size() ? 0 : index + 1;
-    }
-    Describe(state, cells, marks, fitted);
+    FitPixels<FitCellPixelsPortable>(state);
 }
 BENCHMARK(BM_FitCellPixelsPortable);
 
