@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include <wx/string.h>
 
@@ -20,6 +21,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/live_settings.h"
 #include "engine/picture_loading.h"
+#include "engine/run_settings.h"
 
 constexpr size_t kFuzzSettingsBytes = 8;
 constexpr int64_t kFuzzMaxPixels = 4000000;
@@ -48,6 +50,12 @@ public:
     }
 };
 
+// A position of `range` picked by one input byte.
+inline int PositionIn(const SettingRange& range, uint8_t byte)
+{
+    return static_cast<int>(range.minimum + byte % (range.maximum - range.minimum + 1));
+}
+
 struct LoadAndConvertOutcome {
     bool tooShort = false;     // fewer than kFuzzSettingsBytes bytes: nothing was done
     PictureLoadResult loaded;  // the load result
@@ -73,9 +81,8 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
         return outcome;
 
     ResetConversionSettings();
-    static const wchar_t kFills[4] = {L'.', L'\u00A0', L'-', L','};
-    conversionSettings.fillChar = kFills[data[4] % 4];
-    conversionSettings.tintThreshold = std::abs(25 + data[3] % 11 - 55);
+    conversionSettings.fillChar = kFillChoices[data[4] % std::size(kFillChoices)].character;
+    conversionSettings.tintThreshold = TintThresholdForPosition(PositionIn(kTintRange, data[3]));
 
     FixedConversionHost host;
     host.show = show;
@@ -88,8 +95,8 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     ConversionOptions options;
     options.border = (flags & 1) != 0;
     options.blur = (flags & 2) != 0;
-    options.widthSlider = 90 + data[1] % 91;
-    options.heightSlider = 90 + data[2] % 91;
+    options.widthSlider = PositionIn(kGridRange, data[1]);
+    options.heightSlider = PositionIn(kGridRange, data[2]);
     RunConversion(outcome.loaded.image, options, host);
     outcome.converted = true;
     outcome.shownCount = host.shownCount;

@@ -44,11 +44,11 @@ public:
     {
     }
 
-    bool SpeedMode() const override { return m_options.speedMode; }
+    bool SpeedMode() const override { return m_options.settings.speedMode; }
     bool ShowPreview() const override { return false; }
-    bool BlockMode() const override { return m_options.blockMode; }
-    bool SplitLines() const override { return m_options.splitLines; }
-    long SplitMaximum() const override { return m_options.splitMaximum; }
+    bool BlockMode() const override { return m_options.settings.blockMode; }
+    bool SplitLines() const override { return m_options.settings.splitLines; }
+    long SplitMaximum() const override { return m_options.settings.splitMaximum; }
 
     void ReportLineTooLong(const wxString& message, const wxString& caption) override
     {
@@ -189,10 +189,14 @@ int RunCli(const CliOptions& options, CliStreams& io)
     if (!toStandardOutput && !file.Open(options.outputPath))
         return Report(io, file.Error(), kExitInputOutput);
 
-    conversionSettings.fillChar = options.fillChar;
-    conversionSettings.tintThreshold = options.tintThreshold;
+    conversionSettings.fillChar = options.settings.fillChar;
+    conversionSettings.tintThreshold = options.settings.tintThreshold;
     CliHost host(options, io, started);
-    ConversionOptions conversion = options.conversion;
+    ConversionOptions conversion;
+    conversion.border = options.settings.border;
+    conversion.blur = options.settings.blur;
+    conversion.widthSlider = options.settings.widthSlider;
+    conversion.heightSlider = options.settings.heightSlider;
     conversion.workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     {
         // A JPEG is decoded on a thread of its own while the rows already decoded are converted.

@@ -10,14 +10,6 @@ namespace {
 
 const char kVersion[] = "1.0";
 
-// The slider and field ranges of the window.
-constexpr long kTintMin = 25;
-constexpr long kTintMax = 35;
-constexpr long kGridMin = 90;
-constexpr long kGridMax = 180;
-constexpr long kSplitMin = 0;
-constexpr long kSplitMax = 999999999;
-
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -25,36 +17,22 @@ std::string Quoted(const std::string& text)
 
 // A whole number in [minimum, maximum], written as optional sign and decimal digits.
 // Returns the problem, or an empty string with `value` set.
-std::string ReadNumber(const std::string& option, const std::string& text, long minimum, long maximum,
-                       long& value)
+std::string ReadNumber(const std::string& option, const std::string& text, const SettingRange& range, long& value)
 {
-    const std::string range = std::to_string(minimum) + ".." + std::to_string(maximum);
+    const std::string shown = std::to_string(range.minimum) + ".." + std::to_string(range.maximum);
     size_t digitsStart = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
     bool digitsOnly = text.size() > digitsStart;
     for (size_t i = digitsStart; i < text.size(); ++i)
         digitsOnly = digitsOnly && text[i] >= '0' && text[i] <= '9';
     if (!digitsOnly)
-        return option + ": " + Quoted(text) + " is not a whole number (expected " + range + ")";
+        return option + ": " + Quoted(text) + " is not a whole number (expected " + shown + ")";
     errno = 0;
     const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < minimum || parsed > maximum)
-        return option + ": " + text + " is out of range " + range;
+    if (errno == ERANGE || parsed < range.minimum || parsed > range.maximum)
+        return option + ": " + text + " is out of range " + shown;
     value = static_cast<long>(parsed);
     return std::string();
 }
-
-struct FillName {
-    const char* name;
-    wchar_t fill;
-};
-
-// The four choices of "Fill empty space with".
-const FillName kFillNames[] = {
-    {"dot", L'.'},
-    {"nbsp", L'\u00A0'},
-    {"minus", L'-'},
-    {"comma", L','},
-};
 
 using Apply = std::string (*)(CliOptions& options, const std::string& option, const std::string& value);
 
@@ -86,65 +64,63 @@ const OptionEntry kOptions[] = {
     {"--tint", 0, true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
          long position = 0;
-         std::string problem = ReadNumber(option, value, kTintMin, kTintMax, position);
+         std::string problem = ReadNumber(option, value, kTintRange, position);
          if (problem.empty())
-             o.tintThreshold = TintThresholdForPosition(static_cast<int>(position));
+             o.settings.tintThreshold = TintThresholdForPosition(static_cast<int>(position));
          return problem;
      }},
     {"--width", 0, true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
          long slider = 0;
-         std::string problem = ReadNumber(option, value, kGridMin, kGridMax, slider);
+         std::string problem = ReadNumber(option, value, kGridRange, slider);
          if (problem.empty())
-             o.conversion.widthSlider = static_cast<int>(slider);
+             o.settings.widthSlider = static_cast<int>(slider);
          return problem;
      }},
     {"--height", 0, true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
          long slider = 0;
-         std::string problem = ReadNumber(option, value, kGridMin, kGridMax, slider);
+         std::string problem = ReadNumber(option, value, kGridRange, slider);
          if (problem.empty())
-             o.conversion.heightSlider = static_cast<int>(slider);
+             o.settings.heightSlider = static_cast<int>(slider);
          return problem;
      }},
     {"--fill", 0, true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
-         for (const FillName& f : kFillNames) {
-             if (value == f.name) {
-                 o.fillChar = f.fill;
-                 return std::string();
-             }
+         if (const FillChoice* choice = FindFillChoice(value)) {
+             o.settings.fillChar = choice->character;
+             return std::string();
          }
          return option + ": " + Quoted(value) + " is not a fill (expected dot, nbsp, minus or comma)";
      }},
     {"--block", 0, false,
      [](CliOptions& o, const std::string&, const std::string&) {
-         o.blockMode = true;
+         o.settings.blockMode = true;
          return std::string();
      }},
     {"--no-border", 0, false,
      [](CliOptions& o, const std::string&, const std::string&) {
-         o.conversion.border = false;
+         o.settings.border = false;
          return std::string();
      }},
     {"--blur", 0, false,
      [](CliOptions& o, const std::string&, const std::string&) {
-         o.conversion.blur = true;
+         o.settings.blur = true;
          return std::string();
      }},
     {"--split", 0, true,
      [](CliOptions& o, const std::string& option, const std::string& value) {
          long maximum = 0;
-         std::string problem = ReadNumber(option, value, kSplitMin, kSplitMax, maximum);
+         std::string problem = ReadNumber(option, value, kSplitRange, maximum);
          if (problem.empty()) {
-             o.splitLines = true;
-             o.splitMaximum = maximum;
+             o.settings.splitLines = true;
+             o.settings.splitMaximum = maximum;
          }
          return problem;
      }},
     {"--no-speed", 0, false,
      [](CliOptions& o, const std::string&, const std::string&) {
-         o.speedMode = false;
+         o.settings.speedMode = false;
          return std::string();
      }},
     {"--quiet", 'q', false,
@@ -184,11 +160,6 @@ ParsedCommandLine Problem(std::string text)
 }
 
 } // namespace
-
-int TintThresholdForPosition(int position)
-{
-    return std::abs(position - 55);
-}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/conversion_run.h"
+#include "engine/run_settings.h"
 
 extern const char kProgramName[];
 
@@ -19,15 +19,7 @@ struct CliOptions {
     std::string imagePath;  // "-" reads standard input
     std::string outputPath; // empty or "-": standard output
     DocumentFormat format = DocumentFormat::Html;
-    // Border, blur and the width and height sliders.
-    ConversionOptions conversion;
-    // The window starts with threshold 20 whatever its tint slider shows.
-    int tintThreshold = 20;
-    wchar_t fillChar = L'.';
-    bool speedMode = true; // "Improve speed (lower quality)"
-    bool blockMode = false;
-    bool splitLines = false;
-    long splitMaximum = 1501; // the start value of the split field
+    RunSettings settings;
     bool quiet = false;
 };
 
@@ -45,9 +37,6 @@ struct ParsedCommandLine {
 // -o also takes it attached ("-oFILE"). "--" ends the options; "-" is the IMAGE
 // standard input. A repeated option keeps its last value.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The tint threshold of a tint slider position, as the window computes it.
-int TintThresholdForPosition(int position);
 
 std::string UsageText();
 std::string VersionText();

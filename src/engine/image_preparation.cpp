@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/run_settings.h"
+
 namespace {
 
 constexpr int kCellSize = 20;
@@ -77,8 +79,8 @@ void BlurColumns(const unsigned char* src, unsigned char* dst, size_t rowLength,
 
 CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue)
 {
-    const int kWidth = std::abs(180 - widthSliderValue) / 10;
-    const int kHeight = std::abs(180 - heightSliderValue) / 10;
+    const int kWidth = std::abs(static_cast<int>(kGridRange.maximum) - widthSliderValue) / 10;
+    const int kHeight = std::abs(static_cast<int>(kGridRange.maximum) - heightSliderValue) / 10;
     CellSteps steps;
     steps.horizontal = kWidth + 6;
     steps.vertical = static_cast<int>(kHeight * 3.5 + 20);

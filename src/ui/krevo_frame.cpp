@@ -17,6 +17,7 @@
 #include <wx/statusbr.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/run_settings.h"
 #include "output/web_control.h"
 
 const long KrevoImgFrame::ID_BUTTON = wxNewId();
@@ -100,6 +101,11 @@ void EnsureDrawableHeight(wxWindow* control)
 
 // A label made bold after creation keeps the size of its normal-weight text; let it grow
 // to fit the new font.
+wxString SplitStartText()
+{
+    return wxString::Format("%ld", kSplitStart);
+}
+
 void SetLabelFont(wxStaticText* label, const wxFont& font)
 {
     label->SetFont(font);
@@ -211,13 +217,13 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
 void KrevoImgFrame::CreateSettingsPanel()
 {
-    Slider = new wxSlider(Panel1, ID_SLIDER, 28, 25, 35, wxPoint(8, 128), wxSize(176, 22), 0,
+    Slider = new wxSlider(Panel1, ID_SLIDER, kTintStartPosition, kTintRange.minimum, kTintRange.maximum, wxPoint(8, 128), wxSize(176, 22), 0,
                           wxDefaultValidator, IdName("ID_SLIDER"));
     EnsureDrawableHeight(Slider);
     StaticTextReduce = new wxStaticText(Panel1, ID_STATICTEXTREDUCE, _("Number of Krevos (Tint)"),
                                         wxPoint(8, 112), wxDefaultSize, 0, IdName("ID_STATICTEXTREDUCE"));
     SetLabelFont(StaticTextReduce, HeadingFont());
-    StaticText = new wxStaticText(Panel1, ID_STATICTEXT, _("28"), wxPoint(192, 128), wxSize(40, 16), 0,
+    StaticText = new wxStaticText(Panel1, ID_STATICTEXT, wxString::Format(_("%i"), kTintStartPosition), wxPoint(192, 128), wxSize(40, 16), 0,
                                   IdName("ID_STATICTEXT"));
     StaticTextWH = new wxStaticText(Panel1, ID_STATICTEXTWH, _("Set Width and Height"), wxPoint(8, 152),
                                     wxDefaultSize, 0, IdName("ID_STATICTEXTWH"));
@@ -227,14 +233,14 @@ void KrevoImgFrame::CreateSettingsPanel()
         _("Use this option to limit the total number of lines or maximum number of root-characters for each "
           "line."),
         wxPoint(8, 168), wxSize(216, 72), 0, IdName("ID_STATICTEXTINFO"));
-    SliderWidth = new wxSlider(Panel1, ID_SLIDERWIDTH, 180, 90, 180, wxPoint(96, 240), wxSize(128, 22), 0,
+    SliderWidth = new wxSlider(Panel1, ID_SLIDERWIDTH, kGridStart, kGridRange.minimum, kGridRange.maximum, wxPoint(96, 240), wxSize(128, 22), 0,
                                wxDefaultValidator, IdName("ID_SLIDERWIDTH"));
     EnsureDrawableHeight(SliderWidth);
     StaticTextWidth = new wxStaticText(Panel1, ID_STATICTEXTWIDTH, _("Width   100%"), wxPoint(8, 240),
                                        wxDefaultSize, 0, IdName("ID_STATICTEXTWIDTH"));
     StaticTextHeight = new wxStaticText(Panel1, ID_STATICTEXTHEIGHT, _("Height 100%"), wxPoint(8, 264),
                                         wxDefaultSize, 0, IdName("ID_STATICTEXTHEIGHT"));
-    SliderHeight = new wxSlider(Panel1, ID_SLIDERHEIGHT, 180, 90, 180, wxPoint(96, 264), wxSize(128, 22), 0,
+    SliderHeight = new wxSlider(Panel1, ID_SLIDERHEIGHT, kGridStart, kGridRange.minimum, kGridRange.maximum, wxPoint(96, 264), wxSize(128, 22), 0,
                                 wxDefaultValidator, IdName("ID_SLIDERHEIGHT"));
     EnsureDrawableHeight(SliderHeight);
     StaticTextMisc = new wxStaticText(Panel1, ID_STATICTEXTMISC, _("Miscellaneous Options"), wxPoint(8, 352),
@@ -247,18 +253,18 @@ void KrevoImgFrame::CreateSettingsPanel()
     CheckBoxCrop = new wxCheckBox(Panel1, ID_CHECKBOXCROP, _("Block Mode"), wxPoint(8, 88), wxDefaultSize, 0,
                                   wxDefaultValidator, IdName("ID_CHECKBOXCROP"));
     CheckBoxCrop->SetValue(false);
-    RadioButton1 = new wxRadioButton(Panel1, ID_RADIOBUTTON1, _("Dot [Compatible with all sites]"),
+    RadioButton1 = new wxRadioButton(Panel1, ID_RADIOBUTTON1, _(kFillChoices[0].label),
                                      wxPoint(8, 24), wxDefaultSize, 0, wxDefaultValidator,
                                      IdName("ID_RADIOBUTTON1"));
     RadioButton1->SetValue(true);
-    RadioButton2 = new wxRadioButton(Panel1, ID_RADIOBUTTON2, _("Unicode unbreakable space"), wxPoint(8, 40),
+    RadioButton2 = new wxRadioButton(Panel1, ID_RADIOBUTTON2, _(kFillChoices[1].label), wxPoint(8, 40),
                                      wxDefaultSize, 0, wxDefaultValidator, IdName("ID_RADIOBUTTON2"));
     StaticTextFill = new wxStaticText(Panel1, ID_STATICTEXTFILL, _("Fill empty space with"), wxPoint(8, 8),
                                       wxDefaultSize, 0, IdName("ID_STATICTEXTFILL"));
     SetLabelFont(StaticTextFill, HeadingFont());
-    RadioButton3 = new wxRadioButton(Panel1, ID_RADIOBUTTON3, _("Minus '-'"), wxPoint(8, 56), wxDefaultSize, 0,
+    RadioButton3 = new wxRadioButton(Panel1, ID_RADIOBUTTON3, _(kFillChoices[2].label), wxPoint(8, 56), wxDefaultSize, 0,
                                      wxDefaultValidator, IdName("ID_RADIOBUTTON3"));
-    RadioButton4 = new wxRadioButton(Panel1, ID_RADIOBUTTON4, _("Comma ','"), wxPoint(8, 72), wxDefaultSize, 0,
+    RadioButton4 = new wxRadioButton(Panel1, ID_RADIOBUTTON4, _(kFillChoices[3].label), wxPoint(8, 72), wxDefaultSize, 0,
                                      wxDefaultValidator, IdName("ID_RADIOBUTTON4"));
     CheckBoxPre = new wxCheckBox(Panel1, ID_CHECKBOXPRE, _("Show preview (slow)"), wxPoint(8, 496),
                                  wxDefaultSize, 0, wxDefaultValidator, IdName("ID_CHECKBOXPRE"));
@@ -276,9 +282,10 @@ void KrevoImgFrame::CreateSettingsPanel()
     CheckBoxSplit = new wxCheckBox(Panel1, ID_CHECKBOXSPLIT, _("Split every x chars:"), wxPoint(8, 416),
                                    wxDefaultSize, 0, wxDefaultValidator, IdName("ID_CHECKBOXSPLIT"));
     CheckBoxSplit->SetValue(false);
-    SpinCtrlSplit = new wxSpinCtrl(Panel1, ID_SPINCTRLSPLIT, _T("1501"), wxPoint(152, 416), wxSize(71, 23), 0,
-                                   0, 999999999, 1501, IdName("ID_SPINCTRLSPLIT"));
-    SpinCtrlSplit->SetValue(_T("1501"));
+    SpinCtrlSplit = new wxSpinCtrl(Panel1, ID_SPINCTRLSPLIT, SplitStartText(), wxPoint(152, 416), wxSize(71, 23), 0,
+                                   kSplitRange.minimum, kSplitRange.maximum, kSplitStart,
+                                   IdName("ID_SPINCTRLSPLIT"));
+    SpinCtrlSplit->SetValue(SplitStartText());
     StaticTextSplit = new wxStaticText(Panel1, ID_STATICTEXTSPLIT,
                                        _("(use this for myspace.com\n or Instant Messaging)"), wxPoint(32, 440),
                                        wxDefaultSize, 0, IdName("ID_STATICTEXTSPLIT"));

@@ -1,6 +1,6 @@
 // The settings panel's handlers: tint, width and height sliders, fill character, and the
 // estimate of the output size.
-#include <cstdlib>
+#include <iterator>
 
 #include <wx/intl.h>
 #include <wx/radiobut.h>
@@ -11,13 +11,15 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
+#include "engine/run_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace {
-// (value - 90) * 100 / 90, truncated: 0 at 90, 100 at 180.
+// The slider's share of its range, truncated: 0 at the coarsest grid, 100 at the finest.
 wxString SizePercentText(int sliderValue)
 {
-    return wxString::Format(_("%i%%"), (sliderValue - 90) * 100 / 90);
+    const long span = kGridRange.maximum - kGridRange.minimum;
+    return wxString::Format(_("%i%%"), static_cast<int>((sliderValue - kGridRange.minimum) * 100 / span));
 }
 } // namespace
 
@@ -25,7 +27,7 @@ void KrevoImgFrame::OnSliderCmdScrollChanged(wxScrollEvent& event)
 {
     (void)event;
     const int v = Slider->GetValue();
-    conversionSettings.tintThreshold = std::abs(v - 55);
+    conversionSettings.tintThreshold = TintThresholdForPosition(v);
     conversionSettings.solidCellCacheStale = true;
     StaticText->SetLabel(wxString::Format(_("%i"), v));
 }
@@ -61,15 +63,16 @@ void KrevoImgFrame::OnSliderHeightCmdScrollChanged(wxScrollEvent& event)
 void KrevoImgFrame::OnRadioButton1Select(wxCommandEvent& event)
 {
     (void)event;
-    wchar_t fill = L'.';
-    if (RadioButton1->GetValue())
-        fill = L'.';
-    else if (RadioButton2->GetValue())
-        fill = L'\u00A0';
-    else if (RadioButton3->GetValue())
-        fill = L'-';
-    else if (RadioButton4->GetValue())
-        fill = L',';
+    // The buttons stand in the order of the fill choices; with none selected, the first.
+    const wxRadioButton* const buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    static_assert(std::size(buttons) == std::size(kFillChoices), "one button per fill choice");
+    wchar_t fill = kFillChoices[0].character;
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        if (buttons[i]->GetValue()) {
+            fill = kFillChoices[i].character;
+            break;
+        }
+    }
     conversionSettings.fillChar = fill;
 }
 

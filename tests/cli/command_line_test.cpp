@@ -32,19 +32,19 @@ TEST(CommandLineDefaults, AreTheStartUpSettingsOfTheWindow)
     EXPECT_EQ(o.imagePath, "picture.png");
     EXPECT_EQ(o.outputPath, "");
     EXPECT_EQ(o.format, DocumentFormat::Html);
-    EXPECT_EQ(o.conversion.border, startRun.border);
-    EXPECT_TRUE(o.conversion.border);
-    EXPECT_EQ(o.conversion.blur, startRun.blur);
-    EXPECT_EQ(o.conversion.widthSlider, 180);
-    EXPECT_EQ(o.conversion.heightSlider, 180);
-    EXPECT_EQ(o.tintThreshold, startSettings.tintThreshold);
-    EXPECT_EQ(o.tintThreshold, 20);
-    EXPECT_EQ(o.fillChar, startSettings.fillChar);
-    EXPECT_EQ(o.speedMode, startLive.speedMode);
-    EXPECT_TRUE(o.speedMode);
-    EXPECT_EQ(o.blockMode, startLive.blockMode);
-    EXPECT_EQ(o.splitLines, startLive.splitLines);
-    EXPECT_EQ(o.splitMaximum, 1501);
+    EXPECT_EQ(o.settings.border, startRun.border);
+    EXPECT_TRUE(o.settings.border);
+    EXPECT_EQ(o.settings.blur, startRun.blur);
+    EXPECT_EQ(o.settings.widthSlider, 180);
+    EXPECT_EQ(o.settings.heightSlider, 180);
+    EXPECT_EQ(o.settings.tintThreshold, startSettings.tintThreshold);
+    EXPECT_EQ(o.settings.tintThreshold, 20);
+    EXPECT_EQ(o.settings.fillChar, startSettings.fillChar);
+    EXPECT_EQ(o.settings.speedMode, startLive.speedMode);
+    EXPECT_TRUE(o.settings.speedMode);
+    EXPECT_EQ(o.settings.blockMode, startLive.blockMode);
+    EXPECT_EQ(o.settings.splitLines, startLive.splitLines);
+    EXPECT_EQ(o.settings.splitMaximum, 1501);
     EXPECT_FALSE(o.quiet);
 }
 
@@ -72,35 +72,35 @@ const AcceptedCase kAcceptedCases[] = {
     {"format_text", {"--format", "text", "p.png"}, [](CliOptions& o) { o.format = DocumentFormat::Text; }},
     {"format_html", {"--format=html", "p.png"}, [](CliOptions&) {}},
     // Tint positions 25..35 give thresholds |N - 55|: 30..20.
-    {"tint_25", {"--tint", "25", "p.png"}, [](CliOptions& o) { o.tintThreshold = 30; }},
-    {"tint_28", {"--tint=28", "p.png"}, [](CliOptions& o) { o.tintThreshold = 27; }},
-    {"tint_35", {"--tint", "35", "p.png"}, [](CliOptions& o) { o.tintThreshold = 20; }},
-    {"width_90", {"--width", "90", "p.png"}, [](CliOptions& o) { o.conversion.widthSlider = 90; }},
-    {"width_135", {"--width=135", "p.png"}, [](CliOptions& o) { o.conversion.widthSlider = 135; }},
-    {"height_90", {"--height", "90", "p.png"}, [](CliOptions& o) { o.conversion.heightSlider = 90; }},
+    {"tint_25", {"--tint", "25", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 30; }},
+    {"tint_28", {"--tint=28", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 27; }},
+    {"tint_35", {"--tint", "35", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 20; }},
+    {"width_90", {"--width", "90", "p.png"}, [](CliOptions& o) { o.settings.widthSlider = 90; }},
+    {"width_135", {"--width=135", "p.png"}, [](CliOptions& o) { o.settings.widthSlider = 135; }},
+    {"height_90", {"--height", "90", "p.png"}, [](CliOptions& o) { o.settings.heightSlider = 90; }},
     {"height_180", {"--height", "180", "p.png"}, [](CliOptions&) {}},
     {"fill_dot", {"--fill", "dot", "p.png"}, [](CliOptions&) {}},
-    {"fill_nbsp", {"--fill", "nbsp", "p.png"}, [](CliOptions& o) { o.fillChar = L'\u00A0'; }},
-    {"fill_minus", {"--fill", "minus", "p.png"}, [](CliOptions& o) { o.fillChar = L'-'; }},
-    {"fill_comma", {"--fill=comma", "p.png"}, [](CliOptions& o) { o.fillChar = L','; }},
-    {"block", {"--block", "p.png"}, [](CliOptions& o) { o.blockMode = true; }},
-    {"no_border", {"--no-border", "p.png"}, [](CliOptions& o) { o.conversion.border = false; }},
-    {"blur", {"--blur", "p.png"}, [](CliOptions& o) { o.conversion.blur = true; }},
+    {"fill_nbsp", {"--fill", "nbsp", "p.png"}, [](CliOptions& o) { o.settings.fillChar = L'\u00A0'; }},
+    {"fill_minus", {"--fill", "minus", "p.png"}, [](CliOptions& o) { o.settings.fillChar = L'-'; }},
+    {"fill_comma", {"--fill=comma", "p.png"}, [](CliOptions& o) { o.settings.fillChar = L','; }},
+    {"block", {"--block", "p.png"}, [](CliOptions& o) { o.settings.blockMode = true; }},
+    {"no_border", {"--no-border", "p.png"}, [](CliOptions& o) { o.settings.border = false; }},
+    {"blur", {"--blur", "p.png"}, [](CliOptions& o) { o.settings.blur = true; }},
     {"split_0", {"--split", "0", "p.png"},
      [](CliOptions& o) {
-         o.splitLines = true;
-         o.splitMaximum = 0;
+         o.settings.splitLines = true;
+         o.settings.splitMaximum = 0;
      }},
     {"split_max", {"--split=999999999", "p.png"},
      [](CliOptions& o) {
-         o.splitLines = true;
-         o.splitMaximum = 999999999;
+         o.settings.splitLines = true;
+         o.settings.splitMaximum = 999999999;
      }},
-    {"no_speed", {"--no-speed", "p.png"}, [](CliOptions& o) { o.speedMode = false; }},
+    {"no_speed", {"--no-speed", "p.png"}, [](CliOptions& o) { o.settings.speedMode = false; }},
     {"quiet_short", {"-q", "p.png"}, [](CliOptions& o) { o.quiet = true; }},
     {"quiet_long", {"p.png", "--quiet"}, [](CliOptions& o) { o.quiet = true; }},
     {"last_value_wins", {"--width", "90", "--width", "100", "p.png"},
-     [](CliOptions& o) { o.conversion.widthSlider = 100; }},
+     [](CliOptions& o) { o.settings.widthSlider = 100; }},
     {"stdin_image", {"-q", "-"}, [](CliOptions& o) {
          o.quiet = true;
          o.imagePath = "-";
@@ -121,16 +121,16 @@ TEST_P(AcceptedCommandLine, SetsExactlyWhatTheOptionSays)
     EXPECT_EQ(o.imagePath, expected.imagePath);
     EXPECT_EQ(o.outputPath, expected.outputPath);
     EXPECT_EQ(o.format, expected.format);
-    EXPECT_EQ(o.conversion.border, expected.conversion.border);
-    EXPECT_EQ(o.conversion.blur, expected.conversion.blur);
-    EXPECT_EQ(o.conversion.widthSlider, expected.conversion.widthSlider);
-    EXPECT_EQ(o.conversion.heightSlider, expected.conversion.heightSlider);
-    EXPECT_EQ(o.tintThreshold, expected.tintThreshold);
-    EXPECT_EQ(o.fillChar, expected.fillChar);
-    EXPECT_EQ(o.speedMode, expected.speedMode);
-    EXPECT_EQ(o.blockMode, expected.blockMode);
-    EXPECT_EQ(o.splitLines, expected.splitLines);
-    EXPECT_EQ(o.splitMaximum, expected.splitMaximum);
+    EXPECT_EQ(o.settings.border, expected.settings.border);
+    EXPECT_EQ(o.settings.blur, expected.settings.blur);
+    EXPECT_EQ(o.settings.widthSlider, expected.settings.widthSlider);
+    EXPECT_EQ(o.settings.heightSlider, expected.settings.heightSlider);
+    EXPECT_EQ(o.settings.tintThreshold, expected.settings.tintThreshold);
+    EXPECT_EQ(o.settings.fillChar, expected.settings.fillChar);
+    EXPECT_EQ(o.settings.speedMode, expected.settings.speedMode);
+    EXPECT_EQ(o.settings.blockMode, expected.settings.blockMode);
+    EXPECT_EQ(o.settings.splitLines, expected.settings.splitLines);
+    EXPECT_EQ(o.settings.splitMaximum, expected.settings.splitMaximum);
     EXPECT_EQ(o.quiet, expected.quiet);
 }
 
