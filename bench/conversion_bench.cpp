@@ -200,7 +200,7 @@ void BM_Conversion(benchmark::State& state)
     ResetConversionSettings();
     BenchHost host(speed);
     for (auto _ : state) {
-        RunConversion(Picture(), Options(), host);
+        RunConversion(Picture(), Options(), host, conversionSettings);
         benchmark::DoNotOptimize(conversionSettings.outputText);
     }
     const double runs = static_cast<double>(state.iterations());

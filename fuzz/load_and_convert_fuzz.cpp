@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string document;
     const LoadAndConvertOutcome outcome = RunLoadAndConvert(data, size, [&document](const wxString& body) {
-        document = BuildHtmlDocumentUtf8(body, conversionSettings.previewFontSize);
+        document = BuildHtmlDocumentUtf8(body, kPreviewFontSize);
     });
     if (outcome.tooShort)
         return 0;

@@ -2,9 +2,10 @@
 // engine test that replays the kept crash inputs:
 //   byte 0  flags: 1 border, 2 blur, 4 speed mode, 8 block mode, 16 split lines,
 //           32 preview, 64 split maximum from byte 5 alone (0..255)
-//   byte 1  width slider 90 + b % 91       byte 2  height slider 90 + b % 91
-//   byte 3  tint slider 25 + b % 11 (threshold |tint - 55|, as the window sets it)
-//   byte 4  fill character: '.', no-break space, '-' or ',' by b % 4
+//   byte 1  width slider, byte 2 height slider, byte 3 tint slider: the position
+//           minimum + b % (size of the range); the tint gives the threshold as the window
+//           does
+//   byte 4  fill character: the fill choice b % (number of choices)
 //   bytes 5-7  split maximum, little-endian
 //   the rest: the picture, loaded with at most kFuzzMaxPixels pixels
 #pragma once
@@ -17,34 +18,22 @@
 
 #include <wx/string.h>
 
-#include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
-#include "engine/live_settings.h"
+#include "engine/convert_picture.h"
 #include "engine/picture_loading.h"
 #include "engine/run_settings.h"
 
 constexpr size_t kFuzzSettingsBytes = 8;
 constexpr int64_t kFuzzMaxPixels = 4000000;
 
-// A host with fixed settings that hands every shown document to `show`.
-class FixedConversionHost : public ConversionHost {
+// Hands every shown document to `show` and counts them.
+class ShownDocuments : public RunObserver {
 public:
-    FixedLiveSettings fixed;
     std::function<void(const wxString&)> show;
-    int shownCount = 0;
+    int count = 0;
 
-    bool SpeedMode() const override { return fixed.SpeedMode(); }
-    bool ShowPreview() const override { return fixed.ShowPreview(); }
-    bool BlockMode() const override { return fixed.BlockMode(); }
-    bool SplitLines() const override { return fixed.SplitLines(); }
-    long SplitMaximum() const override { return fixed.SplitMaximum(); }
-    void ReportLineTooLong(const wxString& message, const wxString& caption) override
-    {
-        fixed.ReportLineTooLong(message, caption);
-    }
     void ShowDocument(const wxString& body) override
     {
-        ++shownCount;
+        ++count;
         if (show)
             show(body);
     }
@@ -80,25 +69,23 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     if (!outcome.loaded.IsOk())
         return outcome;
 
-    ResetConversionSettings();
-    conversionSettings.fillChar = kFillChoices[data[4] % std::size(kFillChoices)].character;
-    conversionSettings.tintThreshold = TintThresholdForPosition(PositionIn(kTintRange, data[3]));
+    RunSettings settings;
+    settings.fillChar = kFillChoices[data[4] % std::size(kFillChoices)].character;
+    settings.tintThreshold = TintThresholdForPosition(PositionIn(kTintRange, data[3]));
+    settings.border = (flags & 1) != 0;
+    settings.blur = (flags & 2) != 0;
+    settings.speedMode = (flags & 4) != 0;
+    settings.blockMode = (flags & 8) != 0;
+    settings.splitLines = (flags & 16) != 0;
+    settings.showPreview = (flags & 32) != 0;
+    settings.splitMaximum = (flags & 64) ? data[5] : static_cast<long>(data[5] | (data[6] << 8) | (data[7] << 16));
+    settings.widthSlider = PositionIn(kGridRange, data[1]);
+    settings.heightSlider = PositionIn(kGridRange, data[2]);
 
-    FixedConversionHost host;
-    host.show = show;
-    host.fixed.speedMode = (flags & 4) != 0;
-    host.fixed.blockMode = (flags & 8) != 0;
-    host.fixed.splitLines = (flags & 16) != 0;
-    host.fixed.showPreview = (flags & 32) != 0;
-    host.fixed.splitMaximum = (flags & 64) ? data[5] : static_cast<long>(data[5] | (data[6] << 8) | (data[7] << 16));
-
-    ConversionOptions options;
-    options.border = (flags & 1) != 0;
-    options.blur = (flags & 2) != 0;
-    options.widthSlider = PositionIn(kGridRange, data[1]);
-    options.heightSlider = PositionIn(kGridRange, data[2]);
-    RunConversion(outcome.loaded.image, options, host);
+    ShownDocuments shown;
+    shown.show = show;
+    ConvertPicture(outcome.loaded.image, settings, 1, shown);
     outcome.converted = true;
-    outcome.shownCount = host.shownCount;
+    outcome.shownCount = shown.count;
     return outcome;
 }

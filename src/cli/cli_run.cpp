@@ -16,7 +16,8 @@
 
 #include "cli/picture_input.h"
 #include "cli/replacing_file.h"
-#include "engine/conversion_settings.h"
+#include "engine/conversion_run.h"
+#include "engine/convert_picture.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
 
@@ -34,27 +35,14 @@ int Report(CliStreams& io, const std::string& problem, int exitCode)
     return exitCode;
 }
 
-// The engine's host: fixed settings from the command line, no preview, the last shown
-// body kept for the document, and the progress line on a terminal.
-class CliHost : public ConversionHost {
+// Hears the run: draws the progress line on a terminal and encodes the document's body
+// row by row, while later rows are still being fitted.
+class CliObserver : public RunObserver {
 public:
     // `started`: when the run began (reading the picture included).
-    CliHost(const CliOptions& options, CliStreams& io, Clock::time_point started)
+    CliObserver(const CliOptions& options, CliStreams& io, Clock::time_point started)
         : m_options(options), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet), m_started(started)
     {
-    }
-
-    bool SpeedMode() const override { return m_options.settings.speedMode; }
-    bool ShowPreview() const override { return false; }
-    bool BlockMode() const override { return m_options.settings.blockMode; }
-    bool SplitLines() const override { return m_options.settings.splitLines; }
-    long SplitMaximum() const override { return m_options.settings.splitMaximum; }
-
-    void ReportLineTooLong(const wxString& message, const wxString& caption) override
-    {
-        (void)caption;
-        m_lineTooLong = true;
-        m_message = message;
     }
 
     void OnTick(const ConversionProgress& progress) override
@@ -73,17 +61,11 @@ public:
         m_lastDraw = now;
     }
 
-    // The document is written from the output text once the run is over.
-    void ShowDocument(const wxString& body) override { (void)body; }
-    // The document's body is encoded row by row, while later rows are still being fitted.
     void OnRowClosed(const wxString& text, size_t unchangedLength) override
     {
         if (m_options.format == DocumentFormat::Html)
             m_bodyBytes.OnRowClosed(text, unchangedLength);
     }
-    // Nothing changes during a run and a tick never stops it, so rows may be fitted in
-    // parallel.
-    bool SettingsFixedDuringRun() const override { return true; }
 
     // Blanks the progress line, so what follows starts on a clean line.
     void ClearProgress()
@@ -95,13 +77,10 @@ public:
         m_drawnLength = 0;
     }
 
-    bool LineTooLong() const { return m_lineTooLong; }
-    const wxString& Message() const { return m_message; }
-    const wxString& Body() const { return conversionSettings.outputText; }
-    // True, with `bytes` set, when the body's bytes are those of the final text.
-    bool BodyBytes(std::string_view& bytes) const
+    // True, with `bytes` set, when the bytes encoded row by row are those of `body`.
+    bool BodyBytes(const wxString& body, std::string_view& bytes) const
     {
-        if (m_options.format != DocumentFormat::Html || !m_bodyBytes.Matches(Body()))
+        if (m_options.format != DocumentFormat::Html || !m_bodyBytes.Matches(body))
             return false;
         bytes = m_bodyBytes.Bytes();
         return true;
@@ -112,8 +91,6 @@ private:
     CliStreams& m_io;
     const bool m_showProgress;
     const Clock::time_point m_started;
-    bool m_lineTooLong = false;
-    wxString m_message;
     Clock::time_point m_lastDraw;
     size_t m_drawnLength = 0;
     DocumentBodyBytes m_bodyBytes;
@@ -153,7 +130,7 @@ void ReportLibraryAssertion(const wxString& file, int line, const wxString& func
 std::string BuildCliDocument(const wxString& body, DocumentFormat format)
 {
     if (format == DocumentFormat::Html)
-        return BuildHtmlDocumentUtf8(body, conversionSettings.previewFontSize);
+        return BuildHtmlDocumentUtf8(body, kPreviewFontSize);
     wxString text(body);
     text.Replace(wxT("<br/>"), wxT("\n"));
     std::string bytes;
@@ -189,28 +166,22 @@ int RunCli(const CliOptions& options, CliStreams& io)
     if (!toStandardOutput && !file.Open(options.outputPath))
         return Report(io, file.Error(), kExitInputOutput);
 
-    conversionSettings.fillChar = options.settings.fillChar;
-    conversionSettings.tintThreshold = options.settings.tintThreshold;
-    CliHost host(options, io, started);
-    ConversionOptions conversion;
-    conversion.border = options.settings.border;
-    conversion.blur = options.settings.blur;
-    conversion.widthSlider = options.settings.widthSlider;
-    conversion.heightSlider = options.settings.heightSlider;
-    conversion.workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    CliObserver observer(options, io, started);
+    const int workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    ConversionResult result;
     {
         // A JPEG is decoded on a thread of its own while the rows already decoded are converted.
         DecodingThread decoding(picture);
-        RunConversion(picture.Image(), conversion, host, picture.Feed());
+        result = ConvertPicture(picture.Image(), options.settings, workerThreads, observer, picture.Feed());
     }
-    host.ClearProgress();
+    observer.ClearProgress();
     const PictureLoadResult loaded = picture.Finish();
     opening.picture.reset();
     if (!loaded.IsOk())
         return Report(io, loaded.message.utf8_string(), kExitInputOutput);
 
-    if (host.LineTooLong()) {
-        io.err << host.Message().utf8_string() << "\n";
+    if (result.lineTooLong) {
+        io.err << result.lineTooLongMessage.utf8_string() << "\n";
         io.err.flush();
     }
 
@@ -220,12 +191,12 @@ int RunCli(const CliOptions& options, CliStreams& io)
     std::vector<std::string_view> pieces;
     std::string start, end;
     std::string_view body;
-    if (host.BodyBytes(body)) {
-        start = HtmlDocumentStartUtf8(conversionSettings.previewFontSize);
-        end = HtmlDocumentEndUtf8(conversionSettings.previewFontSize);
+    if (observer.BodyBytes(result.text, body)) {
+        start = HtmlDocumentStartUtf8(kPreviewFontSize);
+        end = HtmlDocumentEndUtf8(kPreviewFontSize);
         pieces = {start, body, end};
     } else {
-        whole = BuildCliDocument(host.Body(), options.format);
+        whole = BuildCliDocument(result.text, options.format);
         pieces = {whole};
     }
     if (toStandardOutput) {
@@ -249,11 +220,11 @@ int RunCli(const CliOptions& options, CliStreams& io)
     }
 
     if (!options.quiet) {
-        io.err << FormatFinishedStatus(conversionSettings.markCount, conversionSettings.charCount).utf8_string()
+        io.err << FormatFinishedStatus(result.markCount, result.charCount).utf8_string()
                << "\n";
         io.err.flush();
     }
-    return host.LineTooLong() ? kExitLineTooLong : kExitSuccess;
+    return result.lineTooLong ? kExitLineTooLong : kExitSuccess;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, CliStreams& io)

@@ -12,7 +12,7 @@
 #include <wx/string.h>
 
 #include "cli/command_line.h"
-#include "engine/conversion_run.h"
+#include "engine/conversion_host.h"
 
 enum CliExitCode {
     kExitSuccess = 0,

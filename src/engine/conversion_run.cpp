@@ -1,44 +1,50 @@
 #include "engine/conversion_run.h"
 
+#include <chrono>
+
 #include <wx/intl.h>
 
-#include "engine/cell_fitting.h"
 #include "engine/cell_source.h"
 #include "engine/cell_text.h"
-#include "engine/parallel_rows.h"
-#include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
+#include "engine/parallel_rows.h"
+#include "engine/progress_ticker.h"
 #include "engine/row_feed.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The clock is read at every 16th cell of the cell-by-cell walk.
+constexpr unsigned kCellsPerClockRead = 16;
+
+// The cell-by-cell walk: settings are read as each cell is written, so a change made
+// while the host lets events run takes effect at the next cell.
 class GridWalk {
 public:
-    GridWalk(const CellSource& source, const ConversionOptions& options, ConversionHost& host)
-        : m_options(options), m_host(host), m_source(source), m_width(source.Width()), m_height(source.Height()),
-          m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider))
+    GridWalk(const CellSource& source, const ConversionOptions& options, ConversionHost& host, RunState& state)
+        : m_options(options), m_host(host), m_state(state), m_source(source),
+          m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider)),
+          m_ticker(static_cast<int64_t>(source.Width()) * source.Height(), options.tickInterval, kCellsPerClockRead),
+          m_nextPreview(Clock::now() + options.previewInterval)
     {
-        m_progress.total = static_cast<int64_t>(m_width) * m_height;
-        const Clock::time_point now = Clock::now();
-        m_nextTick = now;
-        m_nextPreview = now + options.previewInterval;
     }
 
     void Run()
     {
-        ConversionSettings& s = conversionSettings;
-        for (int y = 0; y < m_height; y += m_steps.vertical) {
-            const size_t rowStart = RowStart();
-            for (int x = 0; x < m_width; x += m_steps.horizontal) {
+        const int64_t cellArea = static_cast<int64_t>(m_steps.horizontal) * m_steps.vertical;
+        for (int y = 0; y < m_source.Height(); y += m_steps.vertical) {
+            const size_t rowStart = RowStart(m_state);
+            for (int x = 0; x < m_source.Width(); x += m_steps.horizontal) {
+                m_ticker.Advance(cellArea, m_state, m_host);
                 WriteCell(x, y);
-                if (s.cancelRequested)
+                AfterCell();
+                if (m_state.cancelRequested)
                     break;
             }
-            m_host.OnRowClosed(s.outputText, RowEnd(rowStart, m_host));
-            if (s.cancelRequested)
+            m_host.OnRowClosed(m_state.outputText, RowEnd(rowStart, m_host, m_state));
+            if (m_state.cancelRequested)
                 break;
         }
     }
@@ -46,103 +52,62 @@ public:
 private:
     void WriteCell(int x, int y)
     {
-        ConversionSettings& s = conversionSettings;
-        m_progress.progress += static_cast<int64_t>(m_steps.horizontal) * m_steps.vertical;
-        Tick();
-
-        const bool whole = x + kCellSize <= m_width && y + kCellSize <= m_height;
-        size_t stride = 0;
-        const unsigned char* topLeft = whole ? m_source.Cell(x, y, stride, m_scratch) : nullptr;
-        const wchar_t fill = s.fillChar;
-
-        if (m_host.SpeedMode()) {
-            const int kind = whole ? ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize) : kCellMixed;
-            if (kind == kCellBlank) {
-                Append(&fill, 1, 0);
-                AfterCell();
-                return;
-            }
-            if (kind == kCellSolid) {
-                if (s.solidCellCacheStale) {
-                    s.solidCellCacheStale = false;
-                    m_solidLength = BuildSolidCellText(fill, s.tintThreshold, !s.cancelRequested, m_solidText);
-                }
-                Append(m_solidText, m_solidLength, m_solidLength - 1);
-                AfterCell();
-                return;
-            }
-        }
-
+        const CellRules rules{m_host.SpeedMode(), m_state.fillChar, m_state.tintThreshold, !m_state.cancelRequested};
         wchar_t text[kMaxCellTextWithSuffix];
-        size_t length = 1;
-        text[0] = fill;
-        if (whole)
-            length = FittedCellText(topLeft, stride, fill, s.tintThreshold, !s.cancelRequested, text);
-        Append(text, length, length - 1);
-        AfterCell();
+        size_t length = 0;
+        if (WriteGridCell(m_source, x, y, rules, m_scratch, text, length) == GridCellText::Written) {
+            Append(text, length);
+            return;
+        }
+        if (m_state.solidCellCacheStale) {
+            m_state.solidCellCacheStale = false;
+            m_solidLength = BuildSolidCellText(rules.fill, rules.threshold, rules.secondPass, m_solidText);
+        }
+        Append(m_solidText, m_solidLength);
     }
 
-    void Append(const wchar_t* text, size_t length, size_t marks)
+    // Every character of a cell's text but the first is a mark.
+    void Append(const wchar_t* text, size_t length)
     {
-        conversionSettings.outputText.append(text, length);
-        conversionSettings.charCount += static_cast<double>(length);
-        conversionSettings.markCount += static_cast<double>(marks);
+        m_state.outputText.append(text, length);
+        m_state.charCount += static_cast<double>(length);
+        m_state.markCount += static_cast<double>(length - 1);
     }
 
     void AfterCell()
     {
         if (!m_host.ShowPreview())
             return;
-        const Clock::time_point now = Clock::now();
-        if (now < m_nextPreview)
+        if (Clock::now() < m_nextPreview)
             return;
-        m_host.ShowDocument(conversionSettings.outputText);
+        m_host.ShowDocument(m_state.outputText);
         m_nextPreview = Clock::now() + m_options.previewInterval;
-    }
-
-    void Tick()
-    {
-        // Reading the clock costs little next to a cell, but not nothing: look at it every
-        // few cells unless every cell must tick.
-        if (m_options.tickInterval.count() > 0 && (++m_cellsSinceClock & 15) != 0)
-            return;
-        const Clock::time_point now = Clock::now();
-        if (now < m_nextTick)
-            return;
-        m_progress.percent = m_progress.total > 0 ? m_progress.progress * 100 / m_progress.total : 100;
-        m_progress.markCount = conversionSettings.markCount;
-        m_progress.charCount = conversionSettings.charCount;
-        m_host.OnTick(m_progress);
-        m_nextTick = Clock::now() + m_options.tickInterval;
     }
 
     const ConversionOptions& m_options;
     ConversionHost& m_host;
+    RunState& m_state;
     const CellSource& m_source;
-    const int m_width;
-    const int m_height;
     CellSource::Scratch m_scratch = {};
     const CellSteps m_steps;
-    ConversionProgress m_progress;
-    Clock::time_point m_nextTick;
+    ProgressTicker m_ticker;
     Clock::time_point m_nextPreview;
-    unsigned m_cellsSinceClock = 0;
     wchar_t m_solidText[kMaxCellTextWithSuffix] = {};
     size_t m_solidLength = 0;
 };
 
 } // namespace
 
-void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host, RowFeed* arriving)
+void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host, RunState& state,
+                   RowFeed* arriving)
 {
-    ConversionSettings& s = conversionSettings;
-    s.cancelRequested = false;
-    s.markCount = 0;
-    s.charCount = 0;
-    s.solidCellCacheStale = true;
-    s.outputText.clear();
+    state.cancelRequested = false;
+    state.markCount = 0;
+    state.charCount = 0;
+    state.solidCellCacheStale = true;
+    state.outputText.clear();
     if (!source.IsOk()) {
-        host.ShowDocument(s.outputText);
+        host.ShowDocument(state.outputText);
         return;
     }
 
@@ -163,16 +128,16 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
 
     const CellSource cells(working.image, margin, margin, margin);
     if (parallel) {
-        RunRowsInParallel(cells, options, host, arriving);
+        RunRowsInParallel(cells, options, host, state, arriving);
         if (arriving && arriving->Failed())
             return;
     } else {
-        GridWalk(cells, options, host).Run();
+        GridWalk(cells, options, host, state).Run();
     }
 
-    if (host.SplitLines() && !s.cancelRequested)
-        SplitIntoBoxes(host.SplitMaximum());
-    host.ShowDocument(s.outputText);
+    if (host.SplitLines() && !state.cancelRequested)
+        SplitIntoBoxes(host.SplitMaximum(), state);
+    host.ShowDocument(state.outputText);
 }
 
 wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount)

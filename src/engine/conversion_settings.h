@@ -1,33 +1,15 @@
-// The process-wide record through which the settings panel talks to the conversion
-// engine: the panel's choices, the flags that steer a run, the counters and text of the
-// current or last run, and the preview control.
+// The window's process-wide record: the state its runs read and write in place (the
+// settings handlers change the fill character and the threshold there), the first-use
+// file prompt flag and the document's font size.
 #pragma once
 
-#include <wx/string.h>
+#include "engine/run_state.h"
 
-class KrevoWebControl;
-
-struct ConversionSettings {
-    // Base character of every cell; trailing ones are trimmed at a row end unless
-    // "Block Mode" is on. Always one of '.', U+00A0, '-', ','.
-    wchar_t fillChar = L'.';
-    // A mark is stacked only when its footprint hits are strictly more than this.
-    int tintThreshold = 20;
-    // The text kept for fully dark cells must be rebuilt before it is used.
-    bool solidCellCacheStale = true;
-    // The running conversion must stop.
-    bool cancelRequested = false;
+struct ConversionSettings : RunState {
     // The next Calculate click asks for an image file first.
     bool askForImage = true;
-    // Combining marks and characters written by the current or last run (whole numbers).
-    double markCount = 0;
-    double charCount = 0;
-    // The document body being built.
-    wxString outputText;
     // Font size written into the document's font wrapper; constant.
-    int previewFontSize = 2;
-    // The browser control of the preview pane; owned by the main window.
-    KrevoWebControl* previewControl = nullptr;
+    int previewFontSize = kPreviewFontSize;
 };
 
 // The one instance, with static storage, read and written in place.

@@ -6,7 +6,6 @@
 
 #include <wx/translation.h>
 
-#include "engine/conversion_settings.h"
 
 namespace {
 
@@ -48,22 +47,22 @@ void AppendBoxHeader(wxString& text, int boxNumber)
 
 } // namespace
 
-size_t RowStart()
+size_t RowStart(const RunState& state)
 {
-    return conversionSettings.outputText.length();
+    return state.outputText.length();
 }
 
-size_t RowEnd(size_t rowStart, LiveSettings& live)
+size_t RowEnd(size_t rowStart, LiveSettings& live, RunState& state)
 {
-    wxString& text = conversionSettings.outputText;
+    wxString& text = state.outputText;
     size_t unchanged = rowStart;
 
     if (!live.BlockMode()) {
-        const wxUniChar fill(conversionSettings.fillChar);
+        const wxUniChar fill(state.fillChar);
         size_t kept = text.length();
         while (kept > 1 && text[kept - 1] == fill) {
             --kept;
-            conversionSettings.charCount -= 1;
+            state.charCount -= 1;
         }
         text.Truncate(kept);
         unchanged = std::min(unchanged, kept);
@@ -75,7 +74,7 @@ size_t RowEnd(size_t rowStart, LiveSettings& live)
         const long long maximum = live.SplitMaximum();
         const long long length = static_cast<long long>(lineLength);
         if (length > maximum) {
-            conversionSettings.cancelRequested = true;
+            state.cancelRequested = true;
             const wxString message = wxString::Format(
                 _("While trying to split this Krevo-Image every %i chars\nan error occured. The current line is %i long.\nThis is above the maximum set by the user.\nPlease adapt your setting to save %i chars by setting\nwidth/height or number of Krevos.\nConversion will be aborted."),
                 static_cast<int>(maximum), static_cast<int>(length), static_cast<int>(length - maximum));
@@ -83,21 +82,21 @@ size_t RowEnd(size_t rowStart, LiveSettings& live)
         }
     }
 
-    if (!conversionSettings.cancelRequested)
+    if (!state.cancelRequested)
         text += kLineBreak;
     return unchanged;
 }
 
-void SplitIntoBoxes(long maximum)
+void SplitIntoBoxes(long maximum, RunState& state)
 {
     wxString source;
-    source.swap(conversionSettings.outputText);
+    source.swap(state.outputText);
 
     const std::vector<LineSpan> lines = CutIntoLines(source);
     if (lines.empty())
         return;
 
-    wxString& text = conversionSettings.outputText;
+    wxString& text = state.outputText;
     text.reserve(source.length() + 32);
 
     int boxNumber = 1;

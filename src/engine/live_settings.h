@@ -22,29 +22,3 @@ public:
     // A line is longer than the split maximum; the run stops after this returns.
     virtual void ReportLineTooLong(const wxString& message, const wxString& caption) = 0;
 };
-
-// Settings that do not change during a run.
-class FixedLiveSettings : public LiveSettings {
-public:
-    bool speedMode = true;
-    bool showPreview = false;
-    bool blockMode = false;
-    bool splitLines = false;
-    long splitMaximum = 1501;
-    // What ReportLineTooLong was last given (empty when it was never called).
-    wxString reportedMessage;
-    wxString reportedCaption;
-    int reportCount = 0;
-
-    bool SpeedMode() const override { return speedMode; }
-    bool ShowPreview() const override { return showPreview; }
-    bool BlockMode() const override { return blockMode; }
-    bool SplitLines() const override { return splitLines; }
-    long SplitMaximum() const override { return splitMaximum; }
-    void ReportLineTooLong(const wxString& message, const wxString& caption) override
-    {
-        reportedMessage = message;
-        reportedCaption = caption;
-        ++reportCount;
-    }
-};

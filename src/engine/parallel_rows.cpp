@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/cell_text.h"
-#include "engine/conversion_settings.h"
 #include "engine/huge_pages.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
+#include "engine/progress_ticker.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What a worker hands over for one row.
 struct RowResult {
@@ -25,46 +23,21 @@ struct RowResult {
     double marks = 0;
 };
 
-// The settings of a run whose settings cannot change, read once.
-struct RowRules {
-    bool speed;
-    wchar_t fill;
-    int threshold;
-    const wchar_t* solidText;
-    size_t solidLength;
-};
-
 // `expected` is the length of a row fitted before (0 for none): rows of one picture are of
 // much the same length, so room for a little more than that spares growing the text.
-void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules& rules, int y, size_t expected,
-                RowResult& row)
+void ComposeRow(const CellSource& cells, const CellSteps& steps, const CellRules& rules, const wchar_t* solidText,
+                size_t solidLength, int y, size_t expected, RowResult& row)
 {
-    const int width = cells.Width();
-    const bool rowWhole = y + kCellSize <= cells.Height();
     CellSource::Scratch scratch;
     wchar_t text[kMaxCellTextWithSuffix];
-    row.text.reserve(std::max(static_cast<size_t>(width / steps.horizontal + 1) * 8, expected + expected / 8));
-    for (int x = 0; x < width; x += steps.horizontal) {
-        if (!rowWhole || x + kCellSize > width) {
-            row.text.push_back(rules.fill);
+    row.text.reserve(std::max(static_cast<size_t>(cells.Width() / steps.horizontal + 1) * 8, expected + expected / 8));
+    for (int x = 0; x < cells.Width(); x += steps.horizontal) {
+        size_t length = 0;
+        if (WriteGridCell(cells, x, y, rules, scratch, text, length) == GridCellText::Solid) {
+            row.text.append(solidText, solidLength);
+            row.marks += static_cast<double>(solidLength - 1);
             continue;
         }
-        size_t stride = 0;
-        const unsigned char* topLeft = cells.Cell(x, y, stride, scratch);
-        if (rules.speed) {
-            const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
-            if (kind == kCellBlank) {
-                row.text.push_back(rules.fill);
-                continue;
-            }
-            if (kind == kCellSolid) {
-                row.text.append(rules.solidText, rules.solidLength);
-                row.marks += static_cast<double>(rules.solidLength - 1);
-                continue;
-            }
-        }
-        // No stop can arrive while a row is fitted, so every fit makes both passes.
-        const size_t length = FittedCellText(topLeft, stride, rules.fill, rules.threshold, true, text);
         row.text.append(text, length);
         row.marks += static_cast<double>(length - 1);
     }
@@ -73,18 +46,20 @@ void ComposeRow(const CellSource& cells, const CellSteps& steps, const RowRules&
 } // namespace
 
 void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
-                       RowFeed* arriving)
+                       RunState& state, RowFeed* arriving)
 {
-    ConversionSettings& s = conversionSettings;
+    RunState& s = state;
     const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
     const int rowCount = cells.Height() > 0 ? (cells.Height() + steps.vertical - 1) / steps.vertical : 0;
     const int cellsPerRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
 
+    // No stop can arrive while rows are fitted, so every fit makes both passes.
+    const CellRules rules{host.SpeedMode(), s.fillChar, s.tintThreshold, true};
     wchar_t solidText[kMaxCellTextWithSuffix];
-    RowRules rules{host.SpeedMode(), s.fillChar, s.tintThreshold, solidText, 0};
+    size_t solidLength = 0;
     if (rules.speed) {
         // The cell-by-cell walk builds this at the first solid cell, with the same settings.
-        rules.solidLength = BuildSolidCellText(rules.fill, rules.threshold, true, solidText);
+        solidLength = BuildSolidCellText(rules.fill, rules.threshold, rules.secondPass, solidText);
         s.solidCellCacheStale = false;
     }
 
@@ -115,7 +90,8 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
             }
             try {
                 RowResult& row = rows[static_cast<size_t>(r)];
-                ComposeRow(cells, steps, rules, r * steps.vertical, rowLength.load(std::memory_order_relaxed), row);
+                ComposeRow(cells, steps, rules, solidText, solidLength, r * steps.vertical,
+                           rowLength.load(std::memory_order_relaxed), row);
                 rowLength.store(row.text.size(), std::memory_order_relaxed);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -137,10 +113,9 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
     for (int i = 0; i < threadCount; ++i)
         workers.emplace_back(work);
 
-    ConversionProgress progress;
-    progress.total = static_cast<int64_t>(cells.Width()) * cells.Height();
+    // Progress is told between rows, with the clock read after every row.
+    ProgressTicker ticker(static_cast<int64_t>(cells.Width()) * cells.Height(), options.tickInterval, 1);
     const int64_t rowArea = static_cast<int64_t>(cellsPerRow) * steps.horizontal * steps.vertical;
-    Clock::time_point nextTick = Clock::now();
     for (int r = 0; r < rowCount; ++r) {
         {
             std::unique_lock<std::mutex> lock(mutex);
@@ -156,23 +131,15 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
             s.outputText.reserve(room);
             AdviseHugePages(s.outputText.wx_str(), room * sizeof(wxStringCharType));
         }
-        const size_t rowStart = RowStart();
+        const size_t rowStart = RowStart(s);
         s.outputText.append(row.text.data(), row.text.size());
         s.charCount += static_cast<double>(row.text.size());
         s.markCount += row.marks;
         std::wstring().swap(row.text);
-        host.OnRowClosed(s.outputText, RowEnd(rowStart, host));
+        host.OnRowClosed(s.outputText, RowEnd(rowStart, host, s));
         if (s.cancelRequested)
             break;
-        progress.progress += rowArea;
-        const Clock::time_point now = Clock::now();
-        if (now >= nextTick) {
-            progress.percent = progress.total > 0 ? progress.progress * 100 / progress.total : 100;
-            progress.markCount = s.markCount;
-            progress.charCount = s.charCount;
-            host.OnTick(progress);
-            nextTick = Clock::now() + options.tickInterval;
-        }
+        ticker.Advance(rowArea, s, host);
     }
     abandon = true;
     for (std::thread& worker : workers)

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/cell_source.h"
-#include "engine/conversion_run.h"
+#include "engine/conversion_host.h"
 #include "engine/row_feed.h"
+#include "engine/run_state.h"
 
-// Appends every row of `cells` to conversionSettings.outputText (rows closed with
+// Appends every row of `cells` to the output text of `state` (rows closed with
 // RowEnd, stopping after a row that sets the stop flag) and updates the counts.
 // With `arriving`, a row of cells is fitted only once the feed has announced the picture
 // rows it reads (`cells` has no top margin); a failed feed ends the run early.
 void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
-                       RowFeed* arriving = nullptr);
+                       RunState& state, RowFeed* arriving = nullptr);

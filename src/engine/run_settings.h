@@ -25,6 +25,9 @@ constexpr int kGridStart = 180;
 constexpr SettingRange kSplitRange{0, 999999999};
 constexpr long kSplitStart = 1501;
 
+// The font size of the document's font wrapper.
+constexpr int kPreviewFontSize = 2;
+
 // The mark threshold for a tint slider position.
 int TintThresholdForPosition(int position);
 

@@ -3,11 +3,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "engine/conversion_settings.h"
 #include "output/html_document.h"
 #include "output/web_control.h"
 
-void ShowHtmlDocument(wxString body, int fontSize)
+void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control)
 {
     // Creates the file empty under a new unique name, which reserves the name.
     const wxString path = wxFileName::CreateTempFileName("KrevoImg-");
@@ -17,8 +16,8 @@ void ShowHtmlDocument(wxString body, int fontSize)
         WriteHtmlDocumentFile(path, body, fontSize);
     // The control reads the document before OpenLocation returns, so the file can go
     // right after.
-    if (conversionSettings.previewControl)
-        conversionSettings.previewControl->OpenLocation(path, 0, nullptr);
+    if (control)
+        control->OpenLocation(path, 0, nullptr);
     if (!path.empty())
         wxRemoveFile(path);
 }

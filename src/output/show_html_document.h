@@ -4,8 +4,10 @@
 
 #include <wx/string.h>
 
+class KrevoWebControl;
+
 // Writes the document for `body` (font variant for a non-zero `fontSize`, plain for 0) to
-// a new file "KrevoImg-..." in the temporary directory, tells
-// conversionSettings.previewControl to open it (nothing is opened while there is no
-// control) and removes the file before returning. Failures are not reported.
-void ShowHtmlDocument(wxString body, int fontSize);
+// a new file "KrevoImg-..." in the temporary directory, tells `control` to open it
+// (nothing is opened without a control) and removes the file before returning. Failures
+// are not reported.
+void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control);

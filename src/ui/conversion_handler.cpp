@@ -17,6 +17,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
 #include "output/show_html_document.h"
 #include "ui/krevo_frame.h"
 
@@ -62,7 +63,7 @@ public:
 
     void ShowDocument(const wxString& body) override
     {
-        ShowHtmlDocument(body, conversionSettings.previewFontSize);
+        ShowHtmlDocument(body, conversionSettings.previewFontSize, m_frame.Browser);
     }
 
 private:
@@ -111,11 +112,8 @@ void KrevoImgFrame::StartConversion()
     conversionSettings.cancelRequested = false;
     m_converting = true;
 
-    ConversionOptions options;
-    options.border = CheckBoxBorder->GetValue();
-    options.blur = CheckBoxBlur->GetValue();
-    options.widthSlider = SliderWidth->GetValue();
-    options.heightSlider = SliderHeight->GetValue();
+    // Border, blur and grid are read once; the host answers the rest as the run asks.
+    const ConversionOptions options = OptionsFor(PanelSettings());
     WindowConversionHost host(*this);
     // Closing the window while the run lets events run would destroy the controls that
     // the run still uses: the close stops the run and takes effect once it has wound down.
@@ -125,7 +123,7 @@ void KrevoImgFrame::StartConversion()
         conversionSettings.cancelRequested = true;
     };
     Bind(wxEVT_CLOSE_WINDOW, onClose);
-    RunConversion(StaticBitmapView->GetBitmap().ConvertToImage(), options, host);
+    RunConversion(StaticBitmapView->GetBitmap().ConvertToImage(), options, host, conversionSettings);
     Unbind(wxEVT_CLOSE_WINDOW, onClose);
     FinishConversion();
     if (closeRequested)

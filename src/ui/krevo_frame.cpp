@@ -209,9 +209,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
     BindHandlers();
 
-    auto* browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
-    conversionSettings.previewControl = browser;
-    AuiManager1->AddPane(browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
+    Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
+    AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
     AuiManager1->Update();
 }
 
@@ -297,8 +296,6 @@ void KrevoImgFrame::CreateSettingsPanel()
 KrevoImgFrame::~KrevoImgFrame()
 {
     // The docking manager must let go of the frame before the frame is destroyed.
-    if (conversionSettings.previewControl && conversionSettings.previewControl->GetParent() == this)
-        conversionSettings.previewControl = nullptr;
     AuiManager1->UnInit();
     delete AuiManager1;
 }

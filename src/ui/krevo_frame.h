@@ -6,6 +6,8 @@
 
 #include <wx/frame.h>
 
+#include "engine/run_settings.h"
+
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
@@ -17,6 +19,7 @@ class wxSpinCtrl;
 class wxStaticBitmap;
 class wxStaticText;
 class wxStatusBar;
+class KrevoWebControl;
 
 class KrevoImgFrame : public wxFrame {
 public:
@@ -71,6 +74,9 @@ public:
     // Recomputes the estimate of characters per line and lines for the picture shown.
     void RefreshEstimateLabel();
 
+    // The panel as it stands, as one run's settings.
+    RunSettings PanelSettings() const;
+
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
 
@@ -115,6 +121,7 @@ public:
     wxPanel* PanelImage = nullptr;
     wxStaticBitmap* StaticBitmapView = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
+    KrevoWebControl* Browser = nullptr; // the preview
 
 private:
     void CreateSettingsPanel();

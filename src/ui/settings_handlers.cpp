@@ -8,6 +8,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/checkbox.h>
+#include <wx/spinctrl.h>
 
 #include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
@@ -83,8 +84,26 @@ void KrevoImgFrame::RefreshEstimateLabel()
         StaticTextLabel->SetLabel(wxEmptyString);
         return;
     }
-    const CellSteps steps = ComputeCellSteps(SliderWidth->GetValue(), SliderHeight->GetValue());
+    const RunSettings settings = PanelSettings();
+    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
     StaticTextLabel->SetLabel(
         wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
                          picture.GetWidth() / steps.horizontal, picture.GetHeight() / steps.vertical));
+}
+
+RunSettings KrevoImgFrame::PanelSettings() const
+{
+    RunSettings settings;
+    settings.border = CheckBoxBorder->GetValue();
+    settings.blur = CheckBoxBlur->GetValue();
+    settings.widthSlider = SliderWidth->GetValue();
+    settings.heightSlider = SliderHeight->GetValue();
+    settings.tintThreshold = conversionSettings.tintThreshold;
+    settings.fillChar = conversionSettings.fillChar;
+    settings.speedMode = CheckBoxSpeed->GetValue();
+    settings.blockMode = CheckBoxCrop->GetValue();
+    settings.splitLines = CheckBoxSplit->GetValue();
+    settings.splitMaximum = SpinCtrlSplit->GetValue();
+    settings.showPreview = CheckBoxPre->GetValue();
+    return settings;
 }

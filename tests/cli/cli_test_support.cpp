@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/conversion_settings.h"
+#include "support/fixed_live_settings.h"
 
 extern char** environ;
 
@@ -411,7 +412,7 @@ EngineResult RunEngine(const wxImage& picture, const EngineSettings& settings)
     conversionSettings.tintThreshold = settings.tintThreshold;
     FixedLiveSettings live = settings.live;
     ReferenceHost host(live);
-    RunConversion(picture, settings.conversion, host);
+    RunConversion(picture, settings.conversion, host, conversionSettings);
     EngineResult result;
     result.body = host.shown;
     result.markCount = conversionSettings.markCount;

@@ -11,6 +11,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/live_settings.h"
+#include "support/fixed_live_settings.h"
 
 namespace krevo_test {
 

@@ -11,6 +11,7 @@
 #include "cli/cli_test_support.h"
 #include "cli/command_line.h"
 #include "engine/conversion_settings.h"
+#include "support/fixed_live_settings.h"
 
 namespace {
 

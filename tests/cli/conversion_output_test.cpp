@@ -410,8 +410,8 @@ TEST(ProgressLine, IsDrawnOnATerminalAndClearedBeforeTheStatusLine)
     const Pictures& pictures = SharedPictures();
     const InProcessRun run = RunInProcess({pictures.dir / "shapes.png"}, true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string status =
-        FormatFinishedStatus(conversionSettings.markCount, conversionSettings.charCount).utf8_string() + "\n";
+    const EngineResult engine = RunEngine(pictures.shapes, EngineSettings());
+    const std::string status = FormatFinishedStatus(engine.markCount, engine.charCount).utf8_string() + "\n";
     ASSERT_GE(run.err.size(), status.size());
     EXPECT_EQ(run.err.substr(run.err.size() - status.size()), status);
     const std::string drawn = run.err.substr(0, run.err.size() - status.size());

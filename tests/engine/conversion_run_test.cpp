@@ -461,7 +461,7 @@ Outcome RunLoop(const wxImage& picture, const RunSetup& setup, const Script& scr
     conversionSettings.solidCellCacheStale = false;
     ScriptedHost host(setup.host, script);
     host.checkTickCounters = true;
-    RunConversion(picture, setup.options, host);
+    RunConversion(picture, setup.options, host, conversionSettings);
     if (tickCounterProblem)
         *tickCounterProblem = host.tickCounterProblem;
     return Capture(host);
@@ -607,7 +607,7 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     options.tickInterval = milliseconds(0);
     options.previewInterval = milliseconds(0);
     ScriptedHost host(Host(false, false, false));
-    RunConversion(Uniform(100, 40, 0, 0, 0), options, host);
+    RunConversion(Uniform(100, 40, 0, 0, 0), options, host, conversionSettings);
 
     ASSERT_EQ(host.started, std::vector<int64_t>{4000});
     ASSERT_EQ(host.ticks.size(), 34u);
@@ -636,7 +636,7 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     // With Block Mode they stay.
     ResetConversionSettings();
     ScriptedHost block(Host(false, false, true));
-    RunConversion(Uniform(100, 40, 0, 0, 0), options, block);
+    RunConversion(Uniform(100, 40, 0, 0, 0), options, block, conversionSettings);
     const TextParts blockParts = ParseText(conversionSettings.outputText);
     ASSERT_EQ(blockParts.lines.size(), 2u);
     for (const auto& line : blockParts.lines) {
@@ -656,7 +656,7 @@ TEST_F(ConversionRun, PercentOfAPictureLargerThan21MegapixelsStaysSensible)
     options.border = false;
     options.tickInterval = milliseconds(0);
     ScriptedHost host(Host(true, false, false));
-    RunConversion(White(22000, 1000), options, host);
+    RunConversion(White(22000, 1000), options, host, conversionSettings);
     ASSERT_FALSE(host.ticks.empty());
     int64_t previous = 0;
     for (const ConversionProgress& tick : host.ticks) {
@@ -697,7 +697,7 @@ TEST_F(ConversionRun, TopEdgeSuffixFollowsNineRedDarkPixelsOfTheTopRow)
                 picture.SetRGB(column, 0, 254, 255, 255);
             ResetConversionSettings();
             ScriptedHost host(Host(speed, false, false));
-            RunConversion(picture, options, host);
+            RunConversion(picture, options, host, conversionSettings);
             EXPECT_EQ(conversionSettings.outputText.ToStdWstring(), c.suffix ? L"." + kSuffix + L"<br/>" : L".<br/>");
             EXPECT_EQ(conversionSettings.markCount, c.suffix ? 3 : 0);
             EXPECT_EQ(conversionSettings.charCount, c.suffix ? 4 : 1);
@@ -723,7 +723,7 @@ TEST_F(ConversionRun, BlackCellGetsTheMarksOfABlackCellAndTheSuffix)
             ConversionOptions options;
             options.border = false;
             ScriptedHost host(Host(speed, false, true));
-            RunConversion(black, options, host);
+            RunConversion(black, options, host, conversionSettings);
             EXPECT_EQ(conversionSettings.outputText.ToStdWstring(),
                       marks + kSuffix + std::wstring(3, fill) + L"<br/>");
             EXPECT_EQ(conversionSettings.markCount, static_cast<double>(marks.size() - 1 + 3));
@@ -740,7 +740,7 @@ TEST_F(ConversionRun, SourceThatIsNotAnImageGivesAnEmptyDocument)
     conversionSettings.cancelRequested = true;
     conversionSettings.solidCellCacheStale = false;
     ScriptedHost host;
-    RunConversion(wxImage(), ConversionOptions(), host);
+    RunConversion(wxImage(), ConversionOptions(), host, conversionSettings);
     EXPECT_TRUE(conversionSettings.outputText.empty());
     EXPECT_EQ(conversionSettings.markCount, 0);
     EXPECT_EQ(conversionSettings.charCount, 0);
@@ -761,7 +761,7 @@ TEST_F(ConversionRun, SourcePictureIsLeftUnchanged)
         ConversionOptions options;
         options.border = border;
         ScriptedHost host(Host(true, false, false));
-        RunConversion(source, options, host);
+        RunConversion(source, options, host, conversionSettings);
         ASSERT_TRUE(source.HasAlpha());
         EXPECT_TRUE(std::equal(source.GetData(), source.GetData() + 111 * 63 * 3, copy.GetData()));
         EXPECT_TRUE(std::equal(source.GetAlpha(), source.GetAlpha() + 111 * 63, copy.GetAlpha()));
@@ -1055,7 +1055,7 @@ TEST_F(ConversionRun, TicksComeAtMostOncePerInterval)
     host.cellDelay = std::chrono::microseconds(50);
     host.checkTickCounters = true;
     const Clock::time_point start = Clock::now();
-    RunConversion(SlowPicture(), Intervals(milliseconds(4), milliseconds(0)), host);
+    RunConversion(SlowPicture(), Intervals(milliseconds(4), milliseconds(0)), host, conversionSettings);
     const auto elapsed = Clock::now() - start;
 
     ASSERT_GE(host.ticks.size(), 2u);
@@ -1067,7 +1067,7 @@ TEST_F(ConversionRun, TicksComeAtMostOncePerInterval)
     EXPECT_TRUE(host.tickCounterProblem.empty()) << host.tickCounterProblem;
 
     ScriptedHost rare(Host(true, false, false));
-    RunConversion(SlowPicture(), Intervals(milliseconds(3600 * 1000), milliseconds(0)), rare);
+    RunConversion(SlowPicture(), Intervals(milliseconds(3600 * 1000), milliseconds(0)), rare, conversionSettings);
     EXPECT_LE(rare.ticks.size(), 1u);
 }
 
@@ -1080,7 +1080,7 @@ TEST_F(ConversionRun, StopFromAThrottledTickEndsAfterTheNextCell)
                 conversionSettings.cancelRequested = true;
         });
         host.cellDelay = std::chrono::microseconds(50);
-        RunConversion(SlowPicture(), Intervals(milliseconds(2), milliseconds(0)), host);
+        RunConversion(SlowPicture(), Intervals(milliseconds(2), milliseconds(0)), host, conversionSettings);
         ASSERT_EQ(host.ticks.size(), 2u);
         // The cells written: those up to and including the one after the tick.
         const CellSteps steps = ComputeCellSteps(180, 180);
@@ -1124,7 +1124,7 @@ TEST_F(ConversionRun, PreviewIsShownAtMostOncePerIntervalAndAlwaysAtTheEnd)
         ScriptedHost host(Host(true, c.preview, false));
         host.cellDelay = std::chrono::microseconds(50);
         const Clock::time_point start = Clock::now();
-        RunConversion(SlowPicture(), Intervals(milliseconds(30), c.interval), host);
+        RunConversion(SlowPicture(), Intervals(milliseconds(30), c.interval), host, conversionSettings);
         ASSERT_FALSE(host.documents.empty());
         EXPECT_TRUE(SameText(host.documents.back(), conversionSettings.outputText));
         if (!c.several) {

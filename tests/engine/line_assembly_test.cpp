@@ -10,6 +10,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/line_assembly.h"
 #include "engine/live_settings.h"
+#include "support/fixed_live_settings.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ struct Row {
 void RunRows(const std::vector<Row>& rows, LiveSettings& live)
 {
     for (const Row& row : rows) {
-        const size_t start = RowStart();
+        const size_t start = RowStart(conversionSettings);
         conversionSettings.outputText += wxString(row.cells);
         conversionSettings.charCount += static_cast<double>(row.cells.size());
         conversionSettings.fillChar = row.fillAtRowEnd;
-        RowEnd(start, live);
+        RowEnd(start, live, conversionSettings);
         if (conversionSettings.cancelRequested)
             break;
     }
@@ -93,7 +94,7 @@ TEST_F(LineAssemblyTest, TrimmingOfTrailingFillCharacters)
 TEST_F(LineAssemblyTest, RowStartIsTheCurrentTextLength)
 {
     conversionSettings.outputText = wxT("ab<br/>");
-    EXPECT_EQ(RowStart(), 7u);
+    EXPECT_EQ(RowStart(conversionSettings), 7u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -169,11 +170,11 @@ TEST_F(LineAssemblyTest, StopRequestDuringARow)
     live.splitLines = true;
     live.splitMaximum = 100;
     conversionSettings.outputText = wxT("ab<br/>");
-    const size_t start = RowStart();
+    const size_t start = RowStart(conversionSettings);
     conversionSettings.outputText += wxT("cd..");
     conversionSettings.charCount = 6;
     conversionSettings.cancelRequested = true;
-    RowEnd(start, live);
+    RowEnd(start, live, conversionSettings);
     EXPECT_EQ(conversionSettings.outputText, wxT("ab<br/>cd"));
     EXPECT_EQ(conversionSettings.charCount, 4);
     EXPECT_EQ(live.reportCount, 0);
@@ -218,7 +219,7 @@ TEST_F(LineAssemblyTest, SplitIntoBoxes)
         ResetConversionSettings();
         conversionSettings.outputText = wxString(c.text);
         conversionSettings.charCount = 42;
-        SplitIntoBoxes(c.maximum);
+        SplitIntoBoxes(c.maximum, conversionSettings);
         EXPECT_EQ(conversionSettings.outputText, wxString(c.expected));
         EXPECT_EQ(conversionSettings.charCount, 42);
     }
@@ -230,7 +231,7 @@ TEST_F(LineAssemblyTest, BoxNumbersGoPastNine)
     for (int i = 0; i < 11; ++i)
         text += wxT("abc<br/>");
     conversionSettings.outputText = text;
-    SplitIntoBoxes(3);
+    SplitIntoBoxes(3, conversionSettings);
     const wxString& out = conversionSettings.outputText;
     EXPECT_TRUE(out.StartsWith(wxT("Profile InputBox 1:<br/>abc<br/>Profile InputBox 2:<br/>")));
     EXPECT_TRUE(out.EndsWith(wxT("Profile InputBox 10:<br/>abc<br/>Profile InputBox 11:<br/>abc<br/>")));
@@ -297,7 +298,7 @@ TEST_F(LineAssemblyTest, BoxesKeepEveryLineOnRandomText)
         }
         ResetConversionSettings();
         conversionSettings.outputText = wxString(text);
-        SplitIntoBoxes(maximum);
+        SplitIntoBoxes(maximum, conversionSettings);
 
         bool wellFormed = false;
         const std::vector<Box> boxes = ParseBoxes(conversionSettings.outputText.ToStdWstring(), wellFormed);

@@ -51,7 +51,7 @@ inline void LiteralConversion(const wxImage& source, const ConversionOptions& op
     FlattenTransparency(working);
 
     for (int y = 0; y < height; y += steps.vertical) {
-        const size_t rowStart = RowStart();
+        const size_t rowStart = RowStart(conversionSettings);
         for (int x = 0; x < width; x += steps.horizontal) {
             progress += static_cast<int64_t>(steps.horizontal) * steps.vertical;
             wxImage cell = CutCell(working, x, y);
@@ -99,12 +99,12 @@ inline void LiteralConversion(const wxImage& source, const ConversionOptions& op
             if (s.cancelRequested)
                 break;
         }
-        RowEnd(rowStart, host);
+        RowEnd(rowStart, host, conversionSettings);
         if (s.cancelRequested)
             break;
     }
 
     if (host.SplitLines() && !s.cancelRequested)
-        SplitIntoBoxes(host.SplitMaximum());
+        SplitIntoBoxes(host.SplitMaximum(), conversionSettings);
     host.ShowDocument(s.outputText);
 }

@@ -143,13 +143,12 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 // One conversion with the window's start settings; returns how many documents it showed.
 int ConvertOnce(const wxImage& image, bool border = true, bool blur = false)
 {
-    ResetConversionSettings();
-    FixedConversionHost host;
-    ConversionOptions options;
-    options.border = border;
-    options.blur = blur;
-    RunConversion(image, options, host);
-    return host.shownCount;
+    RunSettings settings;
+    settings.border = border;
+    settings.blur = blur;
+    ShownDocuments shown;
+    ConvertPicture(image, settings, 1, shown);
+    return shown.count;
 }
 
 // ---- Files that are no pictures ------------------------------------------------------

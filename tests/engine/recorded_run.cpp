@@ -52,7 +52,7 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     options.heightSlider = setup.height;
     options.workerThreads = setup.threads;
     options.tickInterval = std::chrono::milliseconds(0);
-    RunConversion(picture, options, host, arriving);
+    RunConversion(picture, options, host, conversionSettings, arriving);
     const ConversionSettings& c = conversionSettings;
     return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents, host.total};
 }

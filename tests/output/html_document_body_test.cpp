@@ -86,7 +86,7 @@ TEST(DocumentBodyBytes, GivesTheBytesOfTheFinalTextOrRefuses)
         host.fixed = c.threads > 1;
         ConversionOptions options;
         options.workerThreads = c.threads;
-        RunConversion(picture, options, host);
+        RunConversion(picture, options, host, conversionSettings);
         const wxString& text = conversionSettings.outputText;
         ASSERT_GT(text.length(), 100u);
         EXPECT_EQ(host.body.Matches(text), c.expectMatch);

@@ -15,7 +15,7 @@
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
+#include "engine/run_settings.h"
 #include "output/html_document.h"
 #include "output/output_test_support.h"
 #include "output/show_html_document.h"
@@ -43,12 +43,10 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "preview", wxPoint(0, 0), wxSize(800, 600));
         m_control = new KrevoWebControl(m_frame, 9001, wxPoint(0, 0), wxSize(800, 600));
         m_frame->Show();
-        conversionSettings.previewControl = m_control;
     }
 
     void TearDown() override
     {
-        conversionSettings.previewControl = nullptr;
         if (m_frame) {
             wxWeakRef<wxFrame> frame(m_frame);
             m_frame->Destroy();
@@ -58,7 +56,7 @@ protected:
 
     bool ShowAndWait(const wxString& body)
     {
-        ShowHtmlDocument(body, conversionSettings.previewFontSize);
+        ShowHtmlDocument(body, kPreviewFontSize, m_control);
         return krevo_test::PumpEventsUntil([&] { return m_control->IsLoaded(); }, kLoadTimeoutMs);
     }
 
@@ -181,7 +179,7 @@ TEST_F(PreviewTest, TempFileThatCannotBeCreatedKeepsTheShownDocument)
     {
         NoNewFiles noFiles;
         ASSERT_TRUE(noFiles.Ok());
-        ShowHtmlDocument("second", 2);
+        ShowHtmlDocument("second", 2, m_control);
     }
     krevo_test::PumpEventsFor(200);
     EXPECT_EQ(PageText(), "first");
@@ -191,8 +189,7 @@ TEST_F(PreviewTest, TempFileThatCannotBeCreatedKeepsTheShownDocument)
 
 TEST_F(PreviewTest, WithoutPreviewControlNothingIsShownAndNoFileLeft)
 {
-    conversionSettings.previewControl = nullptr;
-    ShowHtmlDocument("abc", 2);
+    ShowHtmlDocument("abc", 2, nullptr);
     krevo_test::PumpEventsFor(100);
     EXPECT_EQ(m_control->GetLoadCount(), 0u);
     EXPECT_TRUE(LeftoverTempFiles().empty()) << wxJoin(LeftoverTempFiles(), ' ');
@@ -204,7 +201,6 @@ TEST_F(PreviewTest, PrivateCopiesGoWithTheControl)
     ASSERT_TRUE(ShowAndWait("one"));
     ASSERT_TRUE(ShowAndWait("two"));
     ASSERT_EQ(CopyDirectories().size(), 1u);
-    conversionSettings.previewControl = nullptr;
     m_control->Destroy();
     m_control = nullptr;
     EXPECT_TRUE(CopyDirectories().empty()) << wxJoin(CopyDirectories(), ' ');
@@ -259,9 +255,7 @@ TEST(WebControlWithoutEngine, StaysEmptyAndRefusesDocuments)
         EXPECT_EQ(control->GetWebView(), nullptr);
         EXPECT_TRUE(control->GetChildren().empty());
         EXPECT_FALSE(control->OpenLocation(document, 0, nullptr));
-        conversionSettings.previewControl = control;
-        ShowHtmlDocument("abc", 2);
-        conversionSettings.previewControl = nullptr;
+        ShowHtmlDocument("abc", 2, control);
         krevo_test::PumpEventsFor(100);
         EXPECT_EQ(control->GetLoadCount(), 0u);
         EXPECT_FALSE(control->IsLoaded());

@@ -300,7 +300,7 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     options.heightSlider = settings.height;
     conversionSettings.fillChar = settings.fill;
     conversionSettings.tintThreshold = 55 - settings.tint;
-    RunConversion(source, options, host);
+    RunConversion(source, options, host, conversionSettings);
     Reference reference;
     reference.text = conversionSettings.outputText;
     reference.markCount = conversionSettings.markCount;

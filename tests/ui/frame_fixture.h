@@ -14,6 +14,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/live_settings.h"
+#include "support/fixed_live_settings.h"
 
 class KrevoImgFrame;
 class KrevoWebControl;

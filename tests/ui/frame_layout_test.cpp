@@ -170,7 +170,7 @@ TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
     std::vector<wxWindow*> expectedFrameChildren;
     for (const NamedControl& c : FrameLevelControls(*frame))
         expectedFrameChildren.push_back(c.window);
-    expectedFrameChildren.push_back(conversionSettings.previewControl);
+    expectedFrameChildren.push_back(frame->Browser);
     std::vector<wxWindow*> frameChildren;
     for (wxWindow* child : frame->GetChildren()) {
         if (!child->IsTopLevel())
@@ -439,7 +439,7 @@ TEST_F(FrameLayoutTest, PaneOptions)
          {false, false, false, true, false, false, false}},
         {f.PanelImage, "PaneName_ID_PANELIMAGE", "Image", wxAUI_DOCK_CENTER, 0,
          {true, true, true, true, true, true, true}},
-        {conversionSettings.previewControl, "Browser", "", wxAUI_DOCK_CENTER, 1,
+        {frame->Browser, "Browser", "", wxAUI_DOCK_CENTER, 1,
          {true, false, false, false, false, false, true}},
     };
     std::set<wxString> names;
@@ -488,7 +488,7 @@ TEST_F(FrameLayoutTest, PanesAreLaidOutAroundTheCentre)
     const wxRect gauge = f.Gauge1->GetRect();
     const wxRect settings = f.Panel1->GetRect();
     const wxRect image = f.PanelImage->GetRect();
-    const wxRect browser = conversionSettings.previewControl->GetRect();
+    const wxRect browser = frame->Browser->GetRect();
     const wxSize client = frame->GetClientSize();
 
     // Bottom row, from left to right: Open New Image, Calculate, the gauge; below the
@@ -521,7 +521,7 @@ TEST_F(FrameLayoutTest, PanesAreLaidOutAroundTheCentre)
 
 TEST_F(FrameLayoutTest, BrowserPaneHoldsThePreviewControl)
 {
-    KrevoWebControl* browser = conversionSettings.previewControl;
+    KrevoWebControl* browser = frame->Browser;
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(frame->FindWindow(9001), browser);
     EXPECT_EQ(browser->GetId(), 9001);
@@ -559,7 +559,6 @@ TEST_F(FrameLayoutTest, ClosingTheFrameReleasesItCleanly)
     // frame) fails this test through the test program's assertion handler.
     ASSERT_TRUE(frame->Close(true));
     EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return frame.get() == nullptr; }, 5000));
-    EXPECT_EQ(conversionSettings.previewControl, nullptr) << "left pointing at a destroyed control";
 }
 
 } // namespace

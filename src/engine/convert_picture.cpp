@@ -1,0 +1,75 @@
+#include "engine/convert_picture.h"
+
+#include <utility>
+
+#include "engine/conversion_run.h"
+#include "engine/row_feed.h"
+#include "engine/run_state.h"
+
+namespace {
+
+// Answers the live settings from the value and passes the reports on.
+class FixedSettingsHost : public ConversionHost {
+public:
+    FixedSettingsHost(const RunSettings& settings, RunObserver& observer, ConversionResult& result)
+        : m_settings(settings), m_observer(observer), m_result(result)
+    {
+    }
+
+    bool SpeedMode() const override { return m_settings.speedMode; }
+    bool ShowPreview() const override { return m_settings.showPreview; }
+    bool BlockMode() const override { return m_settings.blockMode; }
+    bool SplitLines() const override { return m_settings.splitLines; }
+    long SplitMaximum() const override { return m_settings.splitMaximum; }
+    void ReportLineTooLong(const wxString& message, const wxString& caption) override
+    {
+        (void)caption;
+        m_result.lineTooLong = true;
+        m_result.lineTooLongMessage = message;
+    }
+
+    void OnRunStarted(int64_t total) override { m_observer.OnRunStarted(total); }
+    void OnTick(const ConversionProgress& progress) override { m_observer.OnTick(progress); }
+    void ShowDocument(const wxString& body) override { m_observer.ShowDocument(body); }
+    void OnRowClosed(const wxString& text, size_t unchangedLength) override
+    {
+        m_observer.OnRowClosed(text, unchangedLength);
+    }
+    // An observer cannot ask the run to stop.
+    bool SettingsFixedDuringRun() const override { return true; }
+
+private:
+    const RunSettings& m_settings;
+    RunObserver& m_observer;
+    ConversionResult& m_result;
+};
+
+} // namespace
+
+ConversionOptions OptionsFor(const RunSettings& settings)
+{
+    ConversionOptions options;
+    options.border = settings.border;
+    options.blur = settings.blur;
+    options.widthSlider = settings.widthSlider;
+    options.heightSlider = settings.heightSlider;
+    return options;
+}
+
+ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, int workerThreads,
+                                RunObserver& observer, RowFeed* arriving)
+{
+    ConversionResult result;
+    RunState state;
+    state.fillChar = settings.fillChar;
+    state.tintThreshold = settings.tintThreshold;
+    ConversionOptions options = OptionsFor(settings);
+    options.workerThreads = workerThreads;
+    FixedSettingsHost host(settings, observer, result);
+    RunConversion(source, options, host, state, arriving);
+    result.text = std::move(state.outputText);
+    result.markCount = state.markCount;
+    result.charCount = state.charCount;
+    result.pictureFailed = arriving != nullptr && arriving->Failed();
+    return result;
+}

@@ -1,0 +1,33 @@
+// One conversion with settings given as a value: nothing changes while it runs, so rows
+// may be fitted on several threads, and the result comes back as a value.
+#pragma once
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "engine/conversion_host.h"
+#include "engine/run_settings.h"
+
+class RowFeed;
+
+struct ConversionResult {
+    wxString text;         // the document body
+    double markCount = 0;  // combining marks in it
+    double charCount = 0;  // its characters, markup not counted
+    // A line was longer than the split maximum: the run stopped there, and `text` holds
+    // the lines before it. The message says so in the window's words.
+    bool lineTooLong = false;
+    wxString lineTooLongMessage;
+    // The arriving picture could not be finished: the text means nothing.
+    bool pictureFailed = false;
+};
+
+// The options read when a run with these settings starts.
+ConversionOptions OptionsFor(const RunSettings& settings);
+
+// Converts `source` as the window does with its panel set to `settings` and left alone,
+// on up to `workerThreads` threads. `observer` hears the progress, the closed rows and the
+// documents shown (previews only with settings.showPreview). With `arriving`, the rows
+// of `source` are read as the feed announces them (see RunConversion).
+ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, int workerThreads,
+                                RunObserver& observer, RowFeed* arriving = nullptr);
