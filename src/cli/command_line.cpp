@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
+
+// CLI11 splits the words (combined short options "-qo FILE", "--opt=value", "-oFILE", "--")
+// and needs no wx types. Every value is read and checked by the handlers below, as CLI11
+// meets it, so the messages are ours and the first problem, --help or --version decides.
+#include <CLI/CLI.hpp>
 
 const char kProgramName[] = "krevoimg-cli";
 
@@ -10,145 +15,188 @@ namespace {
 
 const char kVersion[] = "1.0";
 
+// Thrown by a handler to end the reading: the problem with the command line, or the
+// answer to --help or --version.
+struct Stop {
+    CommandAction action;
+    std::string error;
+};
+
+[[noreturn]] void Fail(std::string problem)
+{
+    throw Stop{CommandAction::UsageError, std::move(problem)};
+}
+
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
 }
 
-// A whole number in [minimum, maximum], written as optional sign and decimal digits.
-// Returns the problem, or an empty string with `value` set.
-std::string ReadNumber(const std::string& option, const std::string& text, const SettingRange& range, long& value)
+std::string RangeText(const SettingRange& range)
 {
-    const std::string shown = std::to_string(range.minimum) + ".." + std::to_string(range.maximum);
-    size_t digitsStart = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    return std::to_string(range.minimum) + ".." + std::to_string(range.maximum);
+}
+
+// "a|b|c" in the help, "a, b or c" in messages.
+std::string Joined(const std::vector<std::string>& names, const std::string& separator, const std::string& last)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? last : separator) + names[i];
+    return text;
+}
+
+struct FormatChoice {
+    const char* name;
+    DocumentFormat format;
+    const char* help;
+};
+
+// The first is the default.
+const FormatChoice kFormatChoices[] = {
+    {"html", DocumentFormat::Html, "the XHTML document the window shows"},
+    {"text", DocumentFormat::Text, "the text art alone, one line per row"},
+};
+
+std::string FormatHelp()
+{
+    std::string help;
+    for (const FormatChoice& choice : kFormatChoices) {
+        help += help.empty() ? "" : ";\n";
+        help += choice.name + std::string(help.empty() ? " (default): " : ": ") + choice.help;
+    }
+    return help;
+}
+
+std::vector<std::string> FormatNames()
+{
+    std::vector<std::string> names;
+    for (const FormatChoice& choice : kFormatChoices)
+        names.push_back(choice.name);
+    return names;
+}
+
+std::vector<std::string> FillNames()
+{
+    std::vector<std::string> names;
+    for (const FillChoice& choice : kFillChoices)
+        names.push_back(choice.name);
+    return names;
+}
+
+// A whole number in `range`, written as optional sign and decimal digits; `text` is not empty.
+long ReadNumber(const std::string& option, const std::string& text, const SettingRange& range)
+{
+    const size_t digitsStart = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     bool digitsOnly = text.size() > digitsStart;
     for (size_t i = digitsStart; i < text.size(); ++i)
         digitsOnly = digitsOnly && text[i] >= '0' && text[i] <= '9';
     if (!digitsOnly)
-        return option + ": " + Quoted(text) + " is not a whole number (expected " + shown + ")";
+        Fail(option + ": " + Quoted(text) + " is not a whole number (expected " + RangeText(range) + ")");
     errno = 0;
     const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE || parsed < range.minimum || parsed > range.maximum)
-        return option + ": " + text + " is out of range " + shown;
-    value = static_cast<long>(parsed);
-    return std::string();
+        Fail(option + ": " + text + " is out of range " + RangeText(range));
+    return static_cast<long>(parsed);
 }
 
-using Apply = std::string (*)(CliOptions& options, const std::string& option, const std::string& value);
+// Sets what the option says, or fails naming `option` (its long name) and the value.
+using Apply = std::function<void(CliOptions& o, const std::string& option, const std::string& value)>;
 
 struct OptionEntry {
-    const char* longName; // with its leading dashes
-    char shortName;       // 0: none
-    bool takesValue;
-    Apply apply; // returns the problem with the value, or an empty string
+    char shortName;        // 0: none
+    std::string longName;  // with its leading dashes
+    std::string valueName; // empty: a flag
+    std::string help;      // a '\n' starts another line
+    Apply apply;           // never given an empty value
 };
 
-const OptionEntry kOptions[] = {
-    {"--output", 'o', true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         if (value.empty())
-             return option + ": the file name is empty";
-         o.outputPath = value;
-         return std::string();
-     }},
-    {"--format", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         if (value == "html")
-             o.format = DocumentFormat::Html;
-         else if (value == "text")
-             o.format = DocumentFormat::Text;
-         else
-             return option + ": " + Quoted(value) + " is not a format (expected html or text)";
-         return std::string();
-     }},
-    {"--tint", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         long position = 0;
-         std::string problem = ReadNumber(option, value, kTintRange, position);
-         if (problem.empty())
-             o.settings.tintThreshold = TintThresholdForPosition(static_cast<int>(position));
-         return problem;
-     }},
-    {"--width", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         long slider = 0;
-         std::string problem = ReadNumber(option, value, kGridRange, slider);
-         if (problem.empty())
-             o.settings.widthSlider = static_cast<int>(slider);
-         return problem;
-     }},
-    {"--height", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         long slider = 0;
-         std::string problem = ReadNumber(option, value, kGridRange, slider);
-         if (problem.empty())
-             o.settings.heightSlider = static_cast<int>(slider);
-         return problem;
-     }},
-    {"--fill", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         if (const FillChoice* choice = FindFillChoice(value)) {
-             o.settings.fillChar = choice->character;
-             return std::string();
-         }
-         return option + ": " + Quoted(value) + " is not a fill (expected dot, nbsp, minus or comma)";
-     }},
-    {"--block", 0, false,
-     [](CliOptions& o, const std::string&, const std::string&) {
-         o.settings.blockMode = true;
-         return std::string();
-     }},
-    {"--no-border", 0, false,
-     [](CliOptions& o, const std::string&, const std::string&) {
-         o.settings.border = false;
-         return std::string();
-     }},
-    {"--blur", 0, false,
-     [](CliOptions& o, const std::string&, const std::string&) {
-         o.settings.blur = true;
-         return std::string();
-     }},
-    {"--split", 0, true,
-     [](CliOptions& o, const std::string& option, const std::string& value) {
-         long maximum = 0;
-         std::string problem = ReadNumber(option, value, kSplitRange, maximum);
-         if (problem.empty()) {
-             o.settings.splitLines = true;
-             o.settings.splitMaximum = maximum;
-         }
-         return problem;
-     }},
-    {"--no-speed", 0, false,
-     [](CliOptions& o, const std::string&, const std::string&) {
-         o.settings.speedMode = false;
-         return std::string();
-     }},
-    {"--quiet", 'q', false,
-     [](CliOptions& o, const std::string&, const std::string&) {
-         o.quiet = true;
-         return std::string();
-     }},
-    // --help and --version are answered by the parser itself.
-    {"--help", 'h', false, nullptr},
-    {"--version", 0, false, nullptr},
-};
-
-const OptionEntry* FindLong(const std::string& name)
+std::vector<OptionEntry> OptionEntries()
 {
-    for (const OptionEntry& option : kOptions) {
-        if (name == option.longName)
-            return &option;
-    }
-    return nullptr;
+    const std::string gridHelp = RangeText(kGridRange) + ", as the slider (default " + std::to_string(kGridStart) + ")";
+    return {
+        {'o', "--output", "FILE", "write the document to FILE (default: standard output)",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.outputPath = value; }},
+        {0, "--format", Joined(FormatNames(), "|", "|"), FormatHelp(),
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             for (const FormatChoice& choice : kFormatChoices) {
+                 if (value == choice.name) {
+                     o.format = choice.format;
+                     return;
+                 }
+             }
+             Fail(option + ": " + Quoted(value) + " is not a format (expected " + Joined(FormatNames(), ", ", " or ") +
+                  ")");
+         }},
+        {0, "--tint", "N",
+         "number of Krevos (tint), " + RangeText(kTintRange) +
+             " as the slider\n(default: the window's start-up setting)",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.tintThreshold =
+                 TintThresholdForPosition(static_cast<int>(ReadNumber(option, value, kTintRange)));
+         }},
+        {0, "--width", "N", "grid width " + gridHelp,
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.widthSlider = static_cast<int>(ReadNumber(option, value, kGridRange));
+         }},
+        {0, "--height", "N", "grid height " + gridHelp,
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.heightSlider = static_cast<int>(ReadNumber(option, value, kGridRange));
+         }},
+        {0, "--fill", Joined(FillNames(), "|", "|"),
+         std::string("character for empty space (default ") + kFillChoices[0].name + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             const FillChoice* choice = FindFillChoice(value);
+             if (choice == nullptr)
+                 Fail(option + ": " + Quoted(value) + " is not a fill (expected " + Joined(FillNames(), ", ", " or ") +
+                      ")");
+             o.settings.fillChar = choice->character;
+         }},
+        {0, "--block", "", "Block Mode: keep the fill at the line ends",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.blockMode = true; }},
+        {0, "--no-border", "", "do not add the 10 px white border",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.border = false; }},
+        {0, "--blur", "", "blur the picture first (for very thin lines)",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.blur = true; }},
+        {0, "--split", "N", "split into boxes of at most N characters (" + RangeText(kSplitRange) + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.splitMaximum = ReadNumber(option, value, kSplitRange);
+             o.settings.splitLines = true;
+         }},
+        {0, "--no-speed", "", "turn off \"Improve speed (lower quality)\"",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.speedMode = false; }},
+        {'q', "--quiet", "", "no status line",
+         [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
+        {'h', "--help", "", "show this help and exit",
+         [](CliOptions&, const std::string&, const std::string&) { throw Stop{CommandAction::ShowHelp, {}}; }},
+        {0, "--version", "", "show the version and exit",
+         [](CliOptions&, const std::string&, const std::string&) { throw Stop{CommandAction::ShowVersion, {}}; }},
+    };
 }
 
-const OptionEntry* FindShort(char letter)
+// Hands `entry` to CLI11; its handler runs as soon as the option is read. A value option
+// takes "=value", attached text ("-oFILE") or the next argument, unless that looks like an
+// option (a negative number does not) or is the one left for the IMAGE: so "--output=",
+// "-o --blur" and a trailing "--tint" reach the handler empty. A flag's value is CLI11's
+// "true" unless another was given with "=".
+void AddOption(CLI::App& app, const OptionEntry& entry, CliOptions& options)
 {
-    for (const OptionEntry& option : kOptions) {
-        if (option.shortName != 0 && option.shortName == letter)
-            return &option;
-    }
-    return nullptr;
+    const std::string names =
+        entry.shortName == 0 ? entry.longName : std::string("-") + entry.shortName + "," + entry.longName;
+    CLI::Option* option = app.add_option(names, [&options, entry](const CLI::results_t& results) {
+        const std::string value = results.empty() ? std::string() : results.back();
+        if (entry.valueName.empty() && value != "true")
+            Fail(entry.longName + " takes no value");
+        if (!entry.valueName.empty() && value.empty())
+            Fail(entry.longName + " needs a value");
+        entry.apply(options, entry.longName, value);
+        return true;
+    });
+    if (entry.valueName.empty())
+        option->expected(0);
+    else
+        option->expected(0, 1);
+    option->trigger_on_parse();
 }
 
 ParsedCommandLine Problem(std::string text)
@@ -164,102 +212,61 @@ ParsedCommandLine Problem(std::string text)
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     ParsedCommandLine result;
-    CliOptions& options = result.options;
     std::vector<std::string> images;
-    bool optionsEnded = false;
+    CLI::App app(std::string(), kProgramName);
+    app.set_help_flag(); // --help is one of our options
+    app.allow_extras();  // unknown options are named below
+    for (const OptionEntry& entry : OptionEntries())
+        AddOption(app, entry, result.options);
+    app.add_option("IMAGE", images)->required();
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            images.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-
-        const OptionEntry* option = nullptr;
-        std::string shown; // the option as the user wrote it, for messages
-        bool hasValue = false;
-        std::string value;
-        if (arg.compare(0, 2, "--") == 0) {
-            const size_t equals = arg.find('=');
-            shown = arg.substr(0, equals);
-            option = FindLong(shown);
-            if (equals != std::string::npos) {
-                hasValue = true;
-                value = arg.substr(equals + 1);
-            }
-        } else {
-            shown = arg.substr(0, 2);
-            option = FindShort(arg[1]);
-            if (arg.size() > 2) {
-                // Only an option with a value may have text attached ("-oFILE").
-                if (option == nullptr || !option->takesValue)
-                    return Problem("unknown option " + Quoted(arg));
-                hasValue = true;
-                value = arg.substr(2);
-            }
-        }
-        if (option == nullptr)
-            return Problem("unknown option " + Quoted(shown));
-
-        if (!option->takesValue && hasValue)
-            return Problem(shown + " takes no value");
-        if (option->takesValue && !hasValue) {
-            if (i + 1 >= args.size())
-                return Problem(shown + " needs a value");
-            value = args[++i];
-        }
-
-        if (option->apply == nullptr) {
-            result.action =
-                std::strcmp(option->longName, "--help") == 0 ? CommandAction::ShowHelp : CommandAction::ShowVersion;
-            return result;
-        }
-        std::string problem = option->apply(options, shown, value);
-        if (!problem.empty())
-            return Problem(std::move(problem));
+    try {
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const Stop& stop) {
+        result.action = stop.action;
+        result.error = stop.error;
+        return result;
+    } catch (const CLI::RequiredError&) {
+        // No IMAGE: said below, after any unknown option.
+    } catch (const CLI::ParseError& error) {
+        return Problem(error.what());
     }
 
+    // CLI11 keeps the words it had no option for, and also the "--" that ended the options.
+    for (const std::string& word : app.remaining()) {
+        if (word != "--")
+            return Problem("unknown option " +
+                           Quoted(word.compare(0, 2, "--") == 0 ? word.substr(0, word.find('=')) : word));
+    }
     if (images.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
     if (images.size() > 1)
         return Problem("more than one IMAGE: " + Quoted(images[0]) + " and " + Quoted(images[1]));
-    options.imagePath = images[0];
+    result.options.imagePath = images[0];
     result.action = CommandAction::Run;
     return result;
 }
 
 std::string UsageText()
 {
-    return std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
-           "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
-           "IMAGE is a picture file (PNG, JPEG, GIF, BMP, TIFF, ...) or '-' for standard input;\n"
-           "its format is found from its bytes.\n"
-           "\n"
-           "  -o, --output FILE      write the document to FILE (default: standard output)\n"
-           "      --format html|text html (default): the XHTML document the window shows;\n"
-           "                         text: the text art alone, one line per row\n"
-           "      --tint N           number of Krevos (tint), 25..35 as the slider\n"
-           "                         (default: the window's start-up setting)\n"
-           "      --width N          grid width 90..180, as the slider (default 180)\n"
-           "      --height N         grid height 90..180, as the slider (default 180)\n"
-           "      --fill dot|nbsp|minus|comma\n"
-           "                         character for empty space (default dot)\n"
-           "      --block            Block Mode: keep the fill at the line ends\n"
-           "      --no-border        do not add the 10 px white border\n"
-           "      --blur             blur the picture first (for very thin lines)\n"
-           "      --split N          split into boxes of at most N characters (0..999999999)\n"
-           "      --no-speed         turn off \"Improve speed (lower quality)\"\n"
-           "  -q, --quiet            no status line\n"
-           "  -h, --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "\n"
-           "The status line and problems go to standard error. Exit status: 0 done,\n"
-           "1 the picture or the output could not be read or written, 2 bad command line,\n"
-           "3 a line is longer than the --split maximum (the text so far is written).\n";
+    const size_t helpColumn = 25;
+    std::string text = std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
+                       "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
+                       "IMAGE is a picture file (PNG, JPEG, GIF, BMP, TIFF, ...) or '-' for standard input;\n"
+                       "its format is found from its bytes.\n"
+                       "\n";
+    for (const OptionEntry& entry : OptionEntries()) {
+        std::string line = entry.shortName == 0 ? "      " : std::string("  -") + entry.shortName + ", ";
+        line += entry.longName + (entry.valueName.empty() ? "" : " " + entry.valueName);
+        line += line.size() < helpColumn ? std::string(helpColumn - line.size(), ' ') : "\n" + std::string(helpColumn, ' ');
+        for (char c : entry.help)
+            line += c == '\n' ? "\n" + std::string(helpColumn, ' ') : std::string(1, c);
+        text += line + "\n";
+    }
+    return text + "\n"
+                  "The status line and problems go to standard error. Exit status: 0 done,\n"
+                  "1 the picture or the output could not be read or written, 2 bad command line,\n"
+                  "3 a line is longer than the --split maximum (the text so far is written).\n";
 }
 
 std::string VersionText()

@@ -32,10 +32,11 @@ struct ParsedCommandLine {
     std::string error;
 };
 
-// Reads the arguments after the program name, left to right: the first problem, --help
-// or --version decides. Options take their value as the next argument or after "=";
-// -o also takes it attached ("-oFILE"). "--" ends the options; "-" is the IMAGE
-// standard input. A repeated option keeps its last value.
+// Reads the arguments after the program name, left to right: the first bad value, --help
+// or --version decides; unknown options and the IMAGE count are checked once all are read.
+// Options take their value as the next argument or after "="; short ones also attached
+// ("-oFILE") and combined ("-qo FILE"). "--" ends the options; "-" is the IMAGE standard
+// input. A repeated option keeps its last value.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();

@@ -1,5 +1,5 @@
-// Reading the command line: what each option sets, the defaults against the start-up
-// values of the engine's own records, and every usage error through the real program
+// Reading the command line: what each option sets, the defaults against the settings
+// panel's start values, and every usage error through the real program
 // (exit status 2, one line naming the option or argument, nothing on standard output).
 #include <functional>
 #include <ostream>
@@ -10,8 +10,7 @@
 
 #include "cli/cli_test_support.h"
 #include "cli/command_line.h"
-#include "engine/conversion_settings.h"
-#include "support/fixed_live_settings.h"
+#include "engine/run_settings.h"
 
 namespace {
 
@@ -26,26 +25,26 @@ TEST(CommandLineDefaults, AreTheStartUpSettingsOfTheWindow)
     const ParsedCommandLine parsed = ParseCommandLine({"picture.png"});
     ASSERT_EQ(parsed.action, CommandAction::Run) << parsed.error;
     const CliOptions& o = parsed.options;
-    const ConversionOptions startRun;
-    const ConversionSettings startSettings;
-    const FixedLiveSettings startLive;
+    const RunSettings start;
 
     EXPECT_EQ(o.imagePath, "picture.png");
     EXPECT_EQ(o.outputPath, "");
     EXPECT_EQ(o.format, DocumentFormat::Html);
-    EXPECT_EQ(o.settings.border, startRun.border);
+    EXPECT_EQ(o.settings.border, start.border);
     EXPECT_TRUE(o.settings.border);
-    EXPECT_EQ(o.settings.blur, startRun.blur);
-    EXPECT_EQ(o.settings.widthSlider, 180);
-    EXPECT_EQ(o.settings.heightSlider, 180);
-    EXPECT_EQ(o.settings.tintThreshold, startSettings.tintThreshold);
-    EXPECT_EQ(o.settings.tintThreshold, 20);
-    EXPECT_EQ(o.settings.fillChar, startSettings.fillChar);
-    EXPECT_EQ(o.settings.speedMode, startLive.speedMode);
+    EXPECT_EQ(o.settings.blur, start.blur);
+    EXPECT_FALSE(o.settings.blur);
+    EXPECT_EQ(o.settings.widthSlider, kGridStart);
+    EXPECT_EQ(o.settings.heightSlider, kGridStart);
+    EXPECT_EQ(o.settings.tintThreshold, kStartTintThreshold);
+    EXPECT_EQ(o.settings.fillChar, kFillChoices[0].character);
+    EXPECT_EQ(o.settings.speedMode, start.speedMode);
     EXPECT_TRUE(o.settings.speedMode);
-    EXPECT_EQ(o.settings.blockMode, startLive.blockMode);
-    EXPECT_EQ(o.settings.splitLines, startLive.splitLines);
-    EXPECT_EQ(o.settings.splitMaximum, 1501);
+    EXPECT_EQ(o.settings.blockMode, start.blockMode);
+    EXPECT_FALSE(o.settings.blockMode);
+    EXPECT_EQ(o.settings.splitLines, start.splitLines);
+    EXPECT_FALSE(o.settings.splitLines);
+    EXPECT_EQ(o.settings.splitMaximum, kSplitStart);
     EXPECT_FALSE(o.quiet);
 }
 
@@ -100,6 +99,23 @@ const AcceptedCase kAcceptedCases[] = {
     {"no_speed", {"--no-speed", "p.png"}, [](CliOptions& o) { o.settings.speedMode = false; }},
     {"quiet_short", {"-q", "p.png"}, [](CliOptions& o) { o.quiet = true; }},
     {"quiet_long", {"p.png", "--quiet"}, [](CliOptions& o) { o.quiet = true; }},
+    // Short options combine; the last one may take the next argument or the rest of the word.
+    {"combined_then_value", {"-qo", "out.xhtml", "p.png"},
+     [](CliOptions& o) {
+         o.quiet = true;
+         o.outputPath = "out.xhtml";
+     }},
+    {"combined_attached_value", {"-qoout.xhtml", "p.png"},
+     [](CliOptions& o) {
+         o.quiet = true;
+         o.outputPath = "out.xhtml";
+     }},
+    {"separate_after_image", {"p.png", "-o", "out.xhtml", "-q"},
+     [](CliOptions& o) {
+         o.quiet = true;
+         o.outputPath = "out.xhtml";
+     }},
+    {"quiet_twice", {"-qq", "p.png"}, [](CliOptions& o) { o.quiet = true; }},
     {"last_value_wins", {"--width", "90", "--width", "100", "p.png"},
      [](CliOptions& o) { o.settings.widthSlider = 100; }},
     {"stdin_image", {"-q", "-"}, [](CliOptions& o) {
@@ -162,10 +178,13 @@ const UsageErrorCase kUsageErrorCases[] = {
     {"format_unknown", {"--format", "pdf", "p.png"}, {"--format", "pdf", "html"}},
     {"output_empty", {"--output=", "p.png"}, {"--output"}},
     {"value_missing", {"p.png", "--tint"}, {"--tint", "value"}},
+    // A value option takes neither a following option nor the only IMAGE as its value.
+    {"value_is_an_option", {"-o", "--blur", "p.png"}, {"--output", "value"}},
+    {"combined_value_missing", {"-qo", "p.png"}, {"--output", "value"}},
     {"unknown_long", {"--colour", "p.png"}, {"--colour", "unknown"}},
     {"unknown_short", {"-x", "p.png"}, {"-x", "unknown"}},
     {"flag_with_value", {"--blur=yes", "p.png"}, {"--blur", "no value"}},
-    {"short_flag_with_text", {"-qq", "p.png"}, {"-qq"}},
+    {"unknown_in_combined", {"-qx", "p.png"}, {"-x", "unknown"}},
     {"image_missing", {"--blur"}, {"IMAGE"}},
     {"image_missing_entirely", {}, {"IMAGE"}},
     {"two_images", {"a.png", "b.png"}, {"IMAGE", "a.png", "b.png"}},
@@ -207,6 +226,7 @@ const InfoCase kInfoCases[] = {
     {"help_short", {"-h"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
     // Answered before the later arguments are read.
     {"help_before_bad_value", {"--help", "--tint", "99"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
+    {"help_combined", {"-qh", "--tint", "99"}, "Usage: krevoimg-cli [OPTIONS] IMAGE"},
     {"version", {"--version"}, "krevoimg-cli 1.0"},
     {"version_with_image", {"p.png", "--version"}, "krevoimg-cli 1.0"},
 };
@@ -234,6 +254,19 @@ TEST(Help, NamesEveryOption)
                                "--fill dot|nbsp|minus|comma", "--block", "--no-border", "--blur", "--split N",
                                "--no-speed", "-q, --quiet", "-h, --help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(Help, ShowsTheRangesAndFillsOfTheSettingsPanel)
+{
+    const std::string help = UsageText();
+    for (const SettingRange& range : {kTintRange, kGridRange, kSplitRange}) {
+        const std::string shown = std::to_string(range.minimum) + ".." + std::to_string(range.maximum);
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
+    }
+    std::string fills;
+    for (const FillChoice& choice : kFillChoices)
+        fills += (fills.empty() ? "--fill " : "|") + std::string(choice.name);
+    EXPECT_NE(help.find(fills + "\n"), std::string::npos) << fills;
 }
 
 } // namespace
