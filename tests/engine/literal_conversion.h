@@ -2,8 +2,8 @@
 // RunConversion is checked against.
 //
 // It works on wxImage values throughout: the working image is prepared and flattened,
-// every cell is cut out with CutCell, classified with ClassifyCell and fitted with the
-// wxImage form of FitCell; the top-row test reads the cut cell with GetRed; the text of a
+// every cell is cut out with CutCell, classified with ClassifyCell and fitted with
+// FitCell (fit_cell_image.h); the top-row test reads the cut cell with GetRed; the text of a
 // solid cell is fitted from an all-black 20 x 20 image. Rows are closed with RowStart and
 // RowEnd, and the lines are regrouped with SplitIntoBoxes.
 //
@@ -20,9 +20,9 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "engine/cell_fitting.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
+#include "engine/fit_cell_image.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 
