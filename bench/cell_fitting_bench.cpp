@@ -16,6 +16,7 @@
 
 #include "engine/cell_fitting.h"
 #include "engine/conversion_settings.h"
+#include "engine/fit_cell_image.h"
 #include "engine/literal_fit_cell.h"
 #include "summary_reporter.h"
 

@@ -7,8 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/conversion_settings.h"
-
 namespace {
 
 // Bit i set: entry i of the main list passed.
@@ -202,27 +200,6 @@ size_t WriteCellText(const FootprintMaskTable& table, MarkSet passed, wchar_t fi
     return 1 + 2 * marks + secondPassListMarks;
 }
 
-// Per-pixel reading for images whose tested positions differ from those of the masks.
-// With no pixels at all nothing is tested and every entry has 0 hits.
-MarkSet PassedMarksOfAnyImage(const FootprintMaskTable& table, const unsigned char* data,
-                              int width, int height, int tintThreshold)
-{
-    MarkSet passed = 0;
-    for (int i = 0; i < kFootprintCount; ++i) {
-        int hits = 0;
-        for (const auto& [x, y] : table.entries[i].positions) {
-            if (x > 0 && y > 0 && x < width && y < height
-                && IsDark(data + (static_cast<size_t>(y) * width + x) * 3)) {
-                ++hits;
-            }
-        }
-        if (hits > tintThreshold) {
-            passed |= MarkSet{1} << i;
-        }
-    }
-    return passed;
-}
-
 } // namespace
 
 size_t FitCellPixels(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
@@ -255,33 +232,4 @@ size_t FitCellPixelsPortable(const unsigned char* topLeft, size_t stride, wchar_
                  [](const unsigned char* row) { return DarkRowBitsPortable(row); });
     return WriteCellText(table, PassingMarksPortable(table, dark, tintThreshold), fillChar,
                          secondPass, out);
-}
-
-wxString FitCell(wxImage cell)
-{
-    const wchar_t fillChar = conversionSettings.fillChar;
-    const int tintThreshold = conversionSettings.tintThreshold;
-    // Nothing runs during the call, so the stop flag as it is now is the flag as it is
-    // after the first pass.
-    const bool secondPass = !conversionSettings.cancelRequested;
-
-    const FootprintMaskTable& table = FootprintMasks();
-    const bool valid = cell.IsOk();
-    const int width = valid ? cell.GetWidth() : 0;
-    const int height = valid ? cell.GetHeight() : 0;
-    const unsigned char* data = valid ? cell.GetData() : nullptr;
-
-    wchar_t text[kMaxCellTextLength];
-    size_t length = 0;
-    if (width >= kCellSize && height >= kCellSize && table.reachColumn < kCellSize
-        && table.reachRow < kCellSize) {
-        // The image tests the same positions as a 20 x 20 cell: its top-left corner.
-        length = FitCellPixels(data, static_cast<size_t>(width) * 3, fillChar, tintThreshold,
-                               secondPass, text);
-    } else {
-        length = WriteCellText(table, PassedMarksOfAnyImage(table, data, width, height, tintThreshold),
-                               fillChar, secondPass, text);
-    }
-    conversionSettings.markCount += static_cast<double>(length - 1);
-    return wxString(text, length);
 }

@@ -3,9 +3,6 @@
 // than the tint threshold.
 #pragma once
 
-#include <wx/image.h>
-#include <wx/string.h>
-
 #include <cstddef>
 
 #include "engine/footprint_table.h"
@@ -39,14 +36,3 @@ size_t FitCellPixels(const FootprintMaskTable& table, const unsigned char* topLe
 // gives the same results.
 size_t FitCellPixelsPortable(const unsigned char* topLeft, size_t stride, wchar_t fillChar,
                              int tintThreshold, bool secondPass, wchar_t* out);
-
-// The text of one cell image: conversionSettings.fillChar followed by its marks, fitted
-// with conversionSettings.tintThreshold. The second pass is left out when
-// conversionSettings.cancelRequested is set once the first pass is done. Adds the number
-// of marks to conversionSettings.markCount.
-//
-// A position is tested only if its column and row are greater than 0 and less than the
-// image's width and height. An invalid or empty image has no hits at all, so at any
-// threshold of 0 or more it gives the fill character alone. Images of at least 20 x 20
-// are read from their top-left 20 x 20 corner, where all footprints lie.
-wxString FitCell(wxImage cell);

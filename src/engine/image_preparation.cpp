@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kCellSize = 20;
 constexpr int kBorderWidth = 10;   // white columns on each side
 constexpr int kBorderHeight = 10;  // white rows at the bottom only
 constexpr int kBlurRadius = 5;
@@ -17,13 +16,6 @@ constexpr int kBlurArea = 2 * kBlurRadius + 1;  // samples averaged per output s
 constexpr int kClassifySlack = 50;
 // A cell is mixed once it has more than this many white and dark pixels each.
 constexpr int kMixedMinimum = 5;
-
-bool CellFits(const wxImage& working, int x, int y)
-{
-    if (!working.IsOk() || x < 0 || y < 0)
-        return false;
-    return x + kCellSize <= working.GetWidth() && y + kCellSize <= working.GetHeight();
-}
 
 // Horizontal pass of the box blur. Each of the `channels` interleaved channels of every
 // row becomes the sum of the kBlurArea samples centred on it, divided by kBlurArea with
@@ -75,6 +67,15 @@ void BlurColumns(const unsigned char* src, unsigned char* dst, size_t rowLength,
     }
 }
 
+// The image with the white border described at PrepareWorkingImage.
+wxImage AddWhiteBorder(const wxImage& image)
+{
+    // wxImage::Size fills the new canvas with the colour given, pastes the picture with
+    // its alpha values and gives the rest of a new alpha channel the value 255.
+    return image.Size(wxSize(image.GetWidth() + 2 * kBorderWidth, image.GetHeight() + kBorderHeight),
+                      wxPoint(kBorderWidth, 0), 255, 255, 255);
+}
+
 } // namespace
 
 CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue)
@@ -87,28 +88,12 @@ CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue)
     return steps;
 }
 
-wxImage AddWhiteBorder(const wxImage& image)
-{
-    if (!image.IsOk())
-        return image;
-    // wxImage::Size fills the new canvas with the colour given, pastes the picture with
-    // its alpha values and gives the rest of a new alpha channel the value 255.
-    return image.Size(wxSize(image.GetWidth() + 2 * kBorderWidth, image.GetHeight() + kBorderHeight),
-                      wxPoint(kBorderWidth, 0), 255, 255, 255);
-}
-
-// The result has the bytes of wxImage::Blur(kBlurRadius) for every image wider and taller
-// than kBlurRadius pixels, the library's horizontal pass depending on the width only and
-// its vertical pass on the height only. For narrower or lower images the library sums
-// the first kBlurRadius + 1 pixels of a row or column without clamping, reading the next
-// row or past the end of the buffer; here every position is clamped to the image.
-wxImage BlurWorkingImage(const wxImage& image)
-{
-    wxImage result = image;
-    BlurImageInPlace(result);
-    return result;
-}
-
+// The blurred image has the bytes of wxImage::Blur(kBlurRadius) for every image wider
+// and taller than kBlurRadius pixels, the library's horizontal pass depending on the
+// width only and its vertical pass on the height only. For narrower or lower images the
+// library sums the first kBlurRadius + 1 pixels of a row or column without clamping,
+// reading the next row or past the end of the buffer; here every position is clamped to
+// the image.
 void BlurImageInPlace(wxImage& image)
 {
     if (!image.IsOk())
@@ -184,21 +169,6 @@ WorkingPicture ChooseWorkingPicture(const wxImage& source, bool border, bool blu
     return {PrepareWorkingImage(source, border, blur), 0};
 }
 
-wxImage CutCell(const wxImage& working, int x, int y)
-{
-    if (!CellFits(working, x, y))
-        return wxImage();
-    return working.GetSubImage(wxRect(x, y, kCellSize, kCellSize));
-}
-
-int ClassifyCell(wxImage cell)
-{
-    if (!cell.IsOk())
-        return kCellMixed;
-    const int width = cell.GetWidth();
-    return ClassifyCellPixels(cell.GetData(), static_cast<size_t>(width) * 3, width, cell.GetHeight());
-}
-
 namespace {
 // The quick test's decision after one more pixel, or -1 while it is still open.
 int ClassifyDecision(int dark, int white, int limit)
@@ -244,13 +214,4 @@ int ClassifyCellPixels(const unsigned char* topLeft, size_t stride, int width, i
         }
     }
     return kCellMixed;
-}
-
-int ClassifyCellAt(const wxImage& working, int x, int y)
-{
-    if (!CellFits(working, x, y))
-        return kCellMixed;
-    const size_t stride = static_cast<size_t>(working.GetWidth()) * 3;
-    const unsigned char* topLeft = working.GetData() + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
-    return ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
 }

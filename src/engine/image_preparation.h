@@ -1,6 +1,6 @@
-// Turning the shown picture into the working image of a conversion and cutting it into
-// 20 x 20 pixel cells: white border, blur, flattening of transparency, the spacing of
-// the cell grid, the cell cut and the quick cell test of speed mode.
+// Turning the shown picture into the working image of a conversion: white border, blur,
+// flattening of transparency, the spacing of the 20 x 20 pixel cell grid and the quick
+// cell test of speed mode.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +20,9 @@ struct CellSteps {
 // vertical = the integer part of k * 3.5 + 20. The estimate label uses the same steps.
 CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue);
 
-// A copy 20 pixels wider and 10 taller: the picture sits at column 10, row 0, with 10
-// white columns on either side and 10 white rows below. An alpha channel is kept for
-// the picture's pixels and the border is opaque. Note that pixels of a mask colour are
-// not pasted, so they come out white and the copy has no mask.
-wxImage AddWhiteBorder(const wxImage& image);
-
-// Box blur of radius 5 over the colour channels and the alpha channel.
-wxImage BlurWorkingImage(const wxImage& image);
-// The same blur written into `image` itself (its pixels are copied first only when they
-// are shared with another image).
+// Box blur of radius 5 over the colour channels and the alpha channel, written into
+// `image` itself (its pixels are copied first only when they are shared with another
+// image).
 void BlurImageInPlace(wxImage& image);
 
 // Every pixel whose alpha is below 255 becomes opaque white; opaque pixels keep their
@@ -40,6 +33,12 @@ void FlattenTransparency(wxImage& image);
 // The working image before its transparency is flattened: the source, then the white
 // border if `border`, then the blur if `blur`. The caller flattens the transparency
 // afterwards with FlattenTransparency.
+//
+// The border makes the image 20 pixels wider and 10 taller: the picture sits at column
+// 10, row 0, with 10 white columns on either side and 10 white rows below. An alpha
+// channel is kept for the picture's pixels and the border is opaque. Note that pixels of
+// a mask colour are not pasted, so they come out white and the bordered image has no
+// mask.
 wxImage PrepareWorkingImage(const wxImage& source, bool border, bool blur);
 
 // What a run reads its cells from: `image`, with `margin` white columns read on either
@@ -53,11 +52,6 @@ struct WorkingPicture {
 };
 WorkingPicture ChooseWorkingPicture(const wxImage& source, bool border, bool blur);
 
-// The 20 x 20 cell whose top-left corner is (x, y), or an empty image (wxImage(), which
-// is not IsOk() and has no pixels) when the cell reaches past the right or bottom edge.
-// Test IsOk() before asking an empty cell for its size: wxImage asserts otherwise.
-wxImage CutCell(const wxImage& working, int x, int y);
-
 // Results of the quick cell test.
 enum CellKind {
     kCellMixed = 0,
@@ -65,16 +59,11 @@ enum CellKind {
     kCellSolid = 2,  // nearly all dark
 };
 
-// Quick cell test: counts white (red == 255) and dark pixels row by row, left to right,
-// and after each pixel returns kCellSolid once dark > w*h - 50, else kCellBlank once
-// white > w*h - 50, else kCellMixed once both are above 5. An empty cell, or a scan that
-// ends undecided, gives kCellMixed.
-int ClassifyCell(wxImage cell);
-
-// The same test on pixels read in place: `topLeft` points at the red byte of the cell's
+// Quick cell test on pixels read in place: counts white (red == 255) and dark pixels row
+// by row, left to right, and after each pixel returns kCellSolid once dark > w*h - 50,
+// else kCellBlank once white > w*h - 50, else kCellMixed once both are above 5. A scan
+// that ends undecided gives kCellMixed. `topLeft` points at the red byte of the cell's
 // top-left pixel in RGB data (3 bytes per pixel), `stride` is the number of bytes from
-// one image row to the next. A height of 0 or less stands for the empty cell.
+// one image row to the next. A height of 0 or less stands for the empty cell, which is
+// mixed.
 int ClassifyCellPixels(const unsigned char* topLeft, size_t stride, int width, int height);
-
-// ClassifyCell(CutCell(working, x, y)) without cutting the cell out of the image.
-int ClassifyCellAt(const wxImage& working, int x, int y);

@@ -402,24 +402,3 @@ PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxS
     MemoryByteSource source(data, size);
     return LoadFromSource(source, name, limits);
 }
-
-PictureLoadResult LoadPictureFromStream(wxInputStream& in, const wxString& name, const PictureLimits& limits)
-{
-    std::vector<unsigned char> bytes;
-    std::vector<unsigned char> chunk(64 * 1024);
-    for (;;) {
-        in.Read(chunk.data(), chunk.size());
-        const size_t n = in.LastRead();
-        if (n == 0)
-            break;
-        if (bytes.size() + n > limits.maxStreamBytes)
-            return Failure(PictureLoadStatus::TooLarge,
-                           wxString::Format(_("%s holds more than %s MB: too large for a picture."), Quoted(name),
-                                            wxString::Format("%llu", static_cast<unsigned long long>(
-                                                                         limits.maxStreamBytes / (1024 * 1024)))));
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    if (in.GetLastError() == wxSTREAM_READ_ERROR)
-        return Failure(PictureLoadStatus::Unreadable, wxString::Format(_("%s cannot be read."), Quoted(name)));
-    return LoadPictureFromMemory(bytes.data(), bytes.size(), name, limits);
-}

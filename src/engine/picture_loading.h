@@ -16,8 +16,6 @@
 //   256 scans in a JPEG (kMaxJpegScans). Progressive photos use about 10; every scan
 //   makes the decoder pass over the whole picture, so a small file with thousands of
 //   empty scans would keep it busy for minutes.
-//   1 GiB read from a stream that cannot seek, such as standard input
-//   (kMaxPictureStreamBytes): the bytes are held in memory while the picture is decoded.
 //
 // Formats read: PNG, JPEG, GIF (the first frame), BMP, TIFF (the first page), PNM (P2,
 // P3, P5, P6), TGA, PCX (8 and 24 bits), ICO and CUR (the largest entry). ANI, IFF and
@@ -34,18 +32,14 @@
 
 #include "engine/picture_header.h"
 
-class wxInputStream;
-
 constexpr int64_t kMaxPicturePixels = 100000000;
 constexpr int64_t kMaxPictureSide = 65535;
 constexpr int kMaxJpegScans = 256;
-constexpr uint64_t kMaxPictureStreamBytes = uint64_t(1) << 30;
 
 struct PictureLimits {
     int64_t maxPixels = kMaxPicturePixels;
     int64_t maxSide = kMaxPictureSide;
     int maxJpegScans = kMaxJpegScans;
-    uint64_t maxStreamBytes = kMaxPictureStreamBytes;
 };
 
 enum class PictureLoadStatus {
@@ -54,7 +48,7 @@ enum class PictureLoadStatus {
     NotAFile,    // a folder, device or pipe
     Unreadable,  // exists but cannot be opened or read
     NotAPicture, // empty, unknown or refused format, damaged header, failed decoding
-    TooLarge,    // over the limits (pixels, side, JPEG scans, stream bytes) or out of memory
+    TooLarge,    // over the limits (pixels, side, JPEG scans) or out of memory
 };
 
 struct PictureLoadResult {
@@ -75,10 +69,6 @@ PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits 
 // Loads a picture from bytes that the caller keeps alive for the call; `name` is what the
 // messages call it (for example "standard input").
 PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxString& name,
-                                        const PictureLimits& limits = PictureLimits());
-
-// Reads `in` to its end (at most limits.maxStreamBytes) and loads the bytes as above.
-PictureLoadResult LoadPictureFromStream(wxInputStream& in, const wxString& name,
                                         const PictureLimits& limits = PictureLimits());
 
 // The checks made before decoding (format from the bytes, header, limits) without the

@@ -1,4 +1,4 @@
-// BlurWorkingImage: the bytes of wxImage::Blur(5) wherever the library stays inside the
+// BlurImageInPlace: the bytes of wxImage::Blur(5) wherever the library stays inside the
 // picture, and a box blur with clamped positions for pictures 5 pixels or less wide or high.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,13 @@
 namespace {
 
 constexpr int kRadius = 5;
+
+// A blurred copy of `image` (which keeps its pixels).
+wxImage Blurred(wxImage image)
+{
+    BlurImageInPlace(image);
+    return image;
+}
 
 struct Size {
     int width;
@@ -165,20 +172,20 @@ const std::vector<Size> kTinySizes = {
     {1, 1}, {1, 2}, {2, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 3}, {4, 5}, {5, 5}, {5, 40}, {40, 5},
 };
 
-TEST(BlurWorkingImage, SameBytesAsLibraryBlurWhenWiderAndTallerThanRadius)
+TEST(BlurImageInPlace, SameBytesAsLibraryBlurWhenWiderAndTallerThanRadius)
 {
     unsigned seed = 1;
     for (const Size size : kLibrarySizes) {
         for (const bool alpha : {false, true}) {
             SCOPED_TRACE(Describe(size, alpha));
             const wxImage image = RandomImage(size, alpha, seed++);
-            EXPECT_TRUE(SamePixels(BlurWorkingImage(image), image.Blur(kRadius)));
+            EXPECT_TRUE(SamePixels(Blurred(image), image.Blur(kRadius)));
         }
     }
 }
 
 // The reference used for the small sizes below is the library's formula.
-TEST(BlurWorkingImage, ReferenceAgreesWithLibraryBlurWhenWiderAndTallerThanRadius)
+TEST(BlurImageInPlace, ReferenceAgreesWithLibraryBlurWhenWiderAndTallerThanRadius)
 {
     unsigned seed = 100;
     for (const Size size : kLibrarySizes) {
@@ -193,7 +200,7 @@ TEST(BlurWorkingImage, ReferenceAgreesWithLibraryBlurWhenWiderAndTallerThanRadiu
 // The library's horizontal pass stays inside the picture whenever the width is above the
 // radius, whatever the height, and its vertical pass whenever the height is; each pass
 // that does matches the blur here, the other pass is taken from the reference.
-TEST(BlurWorkingImage, EachLibraryPassMatchesWhereItStaysInside)
+TEST(BlurImageInPlace, EachLibraryPassMatchesWhereItStaysInside)
 {
     struct Case {
         Size size;
@@ -210,19 +217,19 @@ TEST(BlurWorkingImage, EachLibraryPassMatchesWhereItStaysInside)
             const wxImage image = RandomImage(c.size, alpha, seed++);
             const wxImage expected = c.libraryHorizontal ? ReferenceVertical(image.BlurHorizontal(kRadius))
                                                          : ReferenceHorizontal(image).BlurVertical(kRadius);
-            EXPECT_TRUE(SamePixels(BlurWorkingImage(image), expected));
+            EXPECT_TRUE(SamePixels(Blurred(image), expected));
         }
     }
 }
 
-TEST(BlurWorkingImage, SmallPicturesGetTheClampedBoxBlur)
+TEST(BlurImageInPlace, SmallPicturesGetTheClampedBoxBlur)
 {
     unsigned seed = 300;
     for (const Size size : kTinySizes) {
         for (const bool alpha : {false, true}) {
             SCOPED_TRACE(Describe(size, alpha));
             const wxImage image = RandomImage(size, alpha, seed++);
-            EXPECT_TRUE(SamePixels(BlurWorkingImage(image), ReferenceBlur(image)));
+            EXPECT_TRUE(SamePixels(Blurred(image), ReferenceBlur(image)));
         }
     }
 }
@@ -230,7 +237,7 @@ TEST(BlurWorkingImage, SmallPicturesGetTheClampedBoxBlur)
 // Worked by hand: along a line of three pixels 0, 0, 121 the windows hold 6, 5 and 4 copies
 // of the first pixel, 1 of the middle one and 4, 5 and 6 copies of the last one, giving
 // 484 / 11, 605 / 11 and 726 / 11; along 0, 10 the sums 50 and 60 are truncated to 4 and 5.
-TEST(BlurWorkingImage, HandWorkedLines)
+TEST(BlurImageInPlace, HandWorkedLines)
 {
     struct Case {
         bool across;  // a row, else a column
@@ -256,7 +263,7 @@ TEST(BlurWorkingImage, HandWorkedLines)
             image.SetRGB(x, y, v, v, 255);
             image.SetAlpha(x, y, v);
         }
-        const wxImage blurred = BlurWorkingImage(image);
+        const wxImage blurred = Blurred(image);
         ASSERT_TRUE(blurred.IsOk());
         ASSERT_TRUE(blurred.HasAlpha());
         for (int i = 0; i < n; ++i) {
@@ -271,7 +278,7 @@ TEST(BlurWorkingImage, HandWorkedLines)
     }
 }
 
-TEST(BlurWorkingImage, UniformPictureStaysUniform)
+TEST(BlurImageInPlace, UniformPictureStaysUniform)
 {
     std::vector<Size> sizes = kTinySizes;
     sizes.insert(sizes.end(), kLibrarySizes.begin(), kLibrarySizes.end());
@@ -283,30 +290,30 @@ TEST(BlurWorkingImage, UniformPictureStaysUniform)
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 image.SetAlpha(x, y, 90);
-        const wxImage blurred = BlurWorkingImage(image);
+        const wxImage blurred = Blurred(image);
         EXPECT_TRUE(SamePixels(blurred, image));
     }
 }
 
-TEST(BlurWorkingImage, KeepsTheMaskColourLikeTheLibrary)
+TEST(BlurImageInPlace, KeepsTheMaskColourLikeTheLibrary)
 {
     for (const Size size : {Size{3, 3}, Size{20, 9}}) {
         SCOPED_TRACE(Describe(size, false));
         wxImage image = RandomImage(size, false, 400);
         image.SetMaskColour(1, 2, 3);
-        const wxImage blurred = BlurWorkingImage(image);
+        const wxImage blurred = Blurred(image);
         ASSERT_TRUE(blurred.HasMask());
         EXPECT_EQ(blurred.GetMaskRed(), 1);
         EXPECT_EQ(blurred.GetMaskGreen(), 2);
         EXPECT_EQ(blurred.GetMaskBlue(), 3);
     }
-    const wxImage plain = BlurWorkingImage(RandomImage({8, 8}, false, 401));
+    const wxImage plain = Blurred(RandomImage({8, 8}, false, 401));
     EXPECT_FALSE(plain.HasMask());
 }
 
-TEST(BlurWorkingImage, InvalidImageStaysInvalid)
+TEST(BlurImageInPlace, InvalidImageStaysInvalid)
 {
-    EXPECT_FALSE(BlurWorkingImage(wxImage()).IsOk());
+    EXPECT_FALSE(Blurred(wxImage()).IsOk());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/cell_fitting.h"
 #include "engine/conversion_settings.h"
+#include "engine/fit_cell_image.h"
 #include "engine/footprint_table.h"
 #include "engine/literal_fit_cell.h"
 

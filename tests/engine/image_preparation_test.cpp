@@ -9,6 +9,7 @@
 #include <wx/image.h>
 
 #include "engine/image_preparation.h"
+#include "engine/literal_cell.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(ImagePreparationBorder, GeometryAndAlpha)
 
 TEST(ImagePreparationBorder, OpaquePictureGetsNoAlphaChannel)
 {
-    const wxImage bordered = AddWhiteBorder(MakePatternImage(30, 25));
+    const wxImage bordered = PrepareWorkingImage(MakePatternImage(30, 25), true, false);
     ASSERT_EQ(bordered.GetWidth(), 50);
     ASSERT_EQ(bordered.GetHeight(), 35);
     EXPECT_FALSE(bordered.HasAlpha());
@@ -405,7 +406,6 @@ TEST(ImagePreparationClassifyCell, EmptyCellIsMixed)
 {
     EXPECT_EQ(ClassifyCell(wxImage()), kCellMixed);
     EXPECT_EQ(ClassifyCellPixels(nullptr, 0, 0, 0), kCellMixed);
-    EXPECT_EQ(ClassifyCellAt(MakeUniformImage(100, 40, {255, 255, 255}), 84, 0), kCellMixed);
 }
 
 TEST(ImagePreparationClassifyCell, InPlaceTestAgreesWithCutCells)
@@ -436,28 +436,20 @@ TEST(ImagePreparationClassifyCell, InPlaceTestAgreesWithCutCells)
         }
     }
 
-    std::uniform_int_distribution<int> pickX(0, width + 5);
-    std::uniform_int_distribution<int> pickY(0, height + 5);
+    std::uniform_int_distribution<int> pickX(0, width - 20);
+    std::uniform_int_distribution<int> pickY(0, height - 20);
     int seen[3] = {0, 0, 0};
-    int emptyCells = 0;
     const size_t stride = 3 * static_cast<size_t>(width);
     for (int n = 0; n < 20000; ++n) {
         const int x = pickX(random);
         const int y = pickY(random);
-        const wxImage cell = CutCell(working, x, y);
-        const int expected = ClassifyCell(cell);
-        ASSERT_EQ(ClassifyCellAt(working, x, y), expected) << x << "," << y;
-        if (cell.IsOk()) {
-            ASSERT_EQ(ClassifyCellPixels(working.GetData() + y * stride + 3 * x, stride, 20, 20), expected)
-                << x << "," << y;
-        } else {
-            ++emptyCells;
-        }
+        const int expected = ClassifyCell(CutCell(working, x, y));
+        ASSERT_EQ(ClassifyCellPixels(working.GetData() + y * stride + 3 * x, stride, 20, 20), expected)
+            << x << "," << y;
         ++seen[expected];
     }
-    // The comparison covers every kind and the empty cells.
+    // The comparison covers every kind.
     EXPECT_GT(seen[kCellMixed], 400);
     EXPECT_GT(seen[kCellBlank], 400);
     EXPECT_GT(seen[kCellSolid], 400);
-    EXPECT_GT(emptyCells, 1000);
 }

@@ -2,10 +2,11 @@
 // RunConversion is checked against.
 //
 // It works on wxImage values throughout: the working image is prepared and flattened,
-// every cell is cut out with CutCell, classified with ClassifyCell and fitted with the
-// wxImage form of FitCell; the top-row test reads the cut cell with GetRed; the text of a
-// solid cell is fitted from an all-black 20 x 20 image. Rows are closed with RowStart and
-// RowEnd, and the lines are regrouped with SplitIntoBoxes.
+// every cell is cut out with CutCell, classified pixel by pixel with ClassifyCell (both
+// in literal_cell.h) and fitted with FitCell (fit_cell_image.h); the top-row test reads
+// the cut cell with GetRed; the text of a solid cell is fitted from an all-black 20 x 20
+// image. Rows are closed with RowStart and RowEnd, and the lines are regrouped with
+// SplitIntoBoxes.
 //
 // It lets the host hear of every cell (OnTick, before the cell is written, after it is
 // cut: the point at which the window lets events run) and, with the preview on, shows the
@@ -20,11 +21,12 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "engine/cell_fitting.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
+#include "engine/fit_cell_image.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
+#include "engine/literal_cell.h"
 
 inline void LiteralConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host)
 {

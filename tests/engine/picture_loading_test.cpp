@@ -19,7 +19,6 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/palette.h>
 
 #include "../../fuzz/load_and_convert_input.h"
@@ -597,31 +596,6 @@ TEST(PictureLoadingUnsafeHeaders, PnmHeadersWithCommentsOrOnOneLineGiveTheSamePi
     ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
     EXPECT_TRUE(PixelNear(result.image, 0, 0, {255, 0, 0}, 0));
     EXPECT_TRUE(PixelNear(result.image, 1, 0, {0, 0, 255}, 0));
-}
-
-// ---- Streams ---------------------------------------------------------------------------
-
-TEST(PictureLoadingStreams, AStreamIsReadToItsEndUpToTheByteLimit)
-{
-    TempDir dir;
-    const std::string path = dir.Path("p.png");
-    ASSERT_TRUE(MakeQuadrants(30, 20).SaveFile(path, wxBITMAP_TYPE_PNG));
-    const Bytes png = ReadBytes(path);
-
-    wxMemoryInputStream in(png.data(), png.size());
-    const PictureLoadResult loaded = LoadPictureFromStream(in, "standard input");
-    ASSERT_TRUE(loaded.IsOk()) << Utf8(loaded.message);
-    EXPECT_EQ(loaded.image.GetWidth(), 30);
-
-    PictureLimits limits;
-    limits.maxStreamBytes = png.size() - 1;
-    wxMemoryInputStream again(png.data(), png.size());
-    const PictureLoadResult refused = LoadPictureFromStream(again, "standard input", limits);
-    EXPECT_EQ(refused.status, PictureLoadStatus::TooLarge);
-    EXPECT_NE(Utf8(refused.message).find("\"standard input\""), std::string::npos) << Utf8(refused.message);
-
-    wxMemoryInputStream empty("", 0);
-    EXPECT_EQ(LoadPictureFromStream(empty, "standard input").status, PictureLoadStatus::NotAPicture);
 }
 
 // ---- Inputs the fuzz target found ------------------------------------------------------
