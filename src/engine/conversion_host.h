@@ -12,11 +12,7 @@
 #include "engine/run_settings.h"
 
 // Settings read once, when a run starts, and how often the run reports.
-struct ConversionOptions {
-    bool border = true;              // "Add 10px white border to img"
-    bool blur = false;               // "Blur image (for very thin lines)"
-    int widthSlider = kGridStart;    // kGridRange
-    int heightSlider = kGridStart;   // kGridRange
+struct ConversionOptions : PictureSettings {
     // How often the host hears of the progress (and may let events run); zero: every cell.
     std::chrono::milliseconds tickInterval{30};
     // How often the preview is refreshed while "Show preview (slow)" is ticked.

@@ -49,10 +49,7 @@ private:
 ConversionOptions OptionsFor(const RunSettings& settings)
 {
     ConversionOptions options;
-    options.border = settings.border;
-    options.blur = settings.blur;
-    options.widthSlider = settings.widthSlider;
-    options.heightSlider = settings.heightSlider;
+    static_cast<PictureSettings&>(options) = settings;
     return options;
 }
 

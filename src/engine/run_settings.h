@@ -49,13 +49,16 @@ inline constexpr FillChoice kFillChoices[] = {
 // The choice named `name`, or null.
 const FillChoice* FindFillChoice(const std::string& name);
 
+// How the picture is read and cut into cells: read once, when a run starts.
+struct PictureSettings {
+    bool border = true;            // "Add 10px white border to img"
+    bool blur = false;             // "Blur image (for very thin lines)"
+    int widthSlider = kGridStart;  // kGridRange
+    int heightSlider = kGridStart; // kGridRange
+};
+
 // Every setting of one run, as the panel stands at start-up unless changed.
-struct RunSettings {
-    // Read once, when the run starts.
-    bool border = true;             // "Add 10px white border to img"
-    bool blur = false;              // "Blur image (for very thin lines)"
-    int widthSlider = kGridStart;   // kGridRange
-    int heightSlider = kGridStart;  // kGridRange
+struct RunSettings : PictureSettings {
     // Read while the run goes on (the window answers them from its controls).
     int tintThreshold = kStartTintThreshold;
     wchar_t fillChar = kFillChoices[0].character;
