@@ -165,6 +165,28 @@ std::vector<OptionEntry> OptionEntries()
          }},
         {0, "--no-speed", "", "turn off \"Improve speed (lower quality)\"",
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.speedMode = false; }},
+        {0, "--photo", "", "Photo: marks chosen to keep the picture's grey tones",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.reading = PictureReading::Photo; }},
+        {0, "--detail", "N",
+         "Photo with detail N, " + RangeText(kDetailRange) + ": fewer characters to more tone\n(default " +
+             std::to_string(kDetailStart) + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.detail = static_cast<int>(ReadNumber(option, value, kDetailRange));
+             o.settings.reading = PictureReading::Photo;
+         }},
+        {0, "--bw", "", "Black and white: the picture split at a threshold taken from it,\nthen read as drawn",
+         [](CliOptions& o, const std::string&, const std::string&) {
+             o.settings.reading = PictureReading::BlackAndWhite;
+             o.settings.threshold = kAutomaticThreshold;
+         }},
+        {0, "--threshold", "P",
+         "Black and white, split at P % of full white (" + RangeText(kThresholdRange) + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.threshold = static_cast<int>(ReadNumber(option, value, kThresholdRange));
+             o.settings.reading = PictureReading::BlackAndWhite;
+         }},
+        {0, "--invert", "", "light drawing on a dark ground (with Photo or Black and white)",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.invert = true; }},
         {'q', "--quiet", "", "no status line",
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {'h', "--help", "", "show this help and exit",
@@ -238,6 +260,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return Problem("unknown option " +
                            Quoted(word.compare(0, 2, "--") == 0 ? word.substr(0, word.find('=')) : word));
     }
+    if (result.options.settings.invert && result.options.settings.reading == PictureReading::AsDrawn)
+        return Problem("--invert works with --photo, --detail, --bw or --threshold");
     if (images.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
     if (images.size() > 1)

@@ -32,3 +32,16 @@ const unsigned char* CellSource::Cell(int x, int y, size_t& stride, Scratch& scr
     stride = kCellSize * 3;
     return scratch;
 }
+
+const unsigned char* CellSource::Row(int y, std::vector<unsigned char>& scratch) const
+{
+    y = std::clamp(y, 0, std::max(m_height - 1, 0));
+    if (m_width == m_pictureWidth && y < m_pictureHeight)
+        return m_data + static_cast<size_t>(y) * m_pictureStride;
+    scratch.assign(static_cast<size_t>(m_width) * 3, 255);
+    if (y < m_pictureHeight) {
+        std::memcpy(scratch.data() + static_cast<size_t>(m_left) * 3, m_data + static_cast<size_t>(y) * m_pictureStride,
+                    m_pictureStride);
+    }
+    return scratch.data();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -25,6 +26,11 @@ public:
     // `stride`. Cells inside the picture are read in place; cells reaching into the
     // margin are assembled in `scratch`.
     const unsigned char* Cell(int x, int y, size_t& stride, Scratch& scratch) const;
+
+    // Row `y` (clamped into 0..Height() - 1) across the whole Width(), 3 bytes a pixel:
+    // read in place where the row has no margin, otherwise put together in `scratch`
+    // (resized as needed).
+    const unsigned char* Row(int y, std::vector<unsigned char>& scratch) const;
 
 private:
     const unsigned char* m_data;

@@ -1,6 +1,7 @@
 #include "engine/cell_text.h"
 
 #include "engine/image_preparation.h"
+#include "engine/tone.h"
 
 const wchar_t kTopEdgeSuffix[3] = {L'\u033F', L'\u0308', L'\u033F'};
 
@@ -32,15 +33,67 @@ size_t FittedCellText(const unsigned char* topLeft, size_t stride, wchar_t fillC
     return length;
 }
 
-GridCellText WriteGridCell(const CellSource& cells, int x, int y, const CellRules& rules, CellSource::Scratch& scratch,
-                       wchar_t* out, size_t& length)
+namespace {
+
+// Turns the cell at `topLeft` into pure black and white in `scratch`.
+const unsigned char* SplitIntoBlackAndWhite(const unsigned char* topLeft, size_t stride, const PictureRules& rules,
+                                            CellSource::Scratch& scratch)
+{
+    for (int row = 0; row < kCellSize; ++row) {
+        const unsigned char* from = topLeft + static_cast<size_t>(row) * stride;
+        unsigned char* to = scratch + row * kCellSize * 3;
+        for (int x = 0; x < kCellSize; ++x, from += 3, to += 3) {
+            const bool black = (LuminanceThousandths(from) < rules.luminanceLimit) != rules.invert;
+            to[0] = to[1] = to[2] = black ? 0 : 255;
+        }
+    }
+    return scratch;
+}
+
+} // namespace
+
+PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& picture)
+{
+    PictureRules rules;
+    rules.reading = settings.reading;
+    rules.invert = settings.invert;
+    if (settings.reading == PictureReading::BlackAndWhite) {
+        rules.luminanceLimit = settings.threshold == kAutomaticThreshold ? AutomaticLuminanceLimit(picture)
+                                                                         : LuminanceLimitForPercent(settings.threshold);
+    }
+    if (settings.reading == PictureReading::Photo)
+        rules.markCost = MarkCostForDetail(settings.detail);
+    return rules;
+}
+
+GridCellWriter::GridCellWriter(const CellSource& cells, const PictureRules& rules) : m_cells(cells), m_rules(rules)
+{
+    if (rules.reading == PictureReading::Photo)
+        m_bestFit = std::make_unique<BestFitRows>(cells, rules.invert, rules.markCost);
+}
+
+void GridCellWriter::BeginRow(int y)
+{
+    if (m_bestFit)
+        m_bestFit->BeginRow(y);
+}
+
+GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t* out, size_t& length)
 {
     out[0] = rules.fill;
     length = 1;
-    if (x + kCellSize > cells.Width() || y + kCellSize > cells.Height())
+    if (x + kCellSize > m_cells.Width() || y + kCellSize > m_cells.Height())
         return GridCellText::Written;
+    if (m_bestFit) {
+        length = m_bestFit->FitCell(x, rules.fill, out);
+        return GridCellText::Written;
+    }
     size_t stride = 0;
-    const unsigned char* topLeft = cells.Cell(x, y, stride, scratch);
+    const unsigned char* topLeft = m_cells.Cell(x, y, stride, m_scratch);
+    if (m_rules.reading == PictureReading::BlackAndWhite) {
+        topLeft = SplitIntoBlackAndWhite(topLeft, stride, m_rules, m_scratch);
+        stride = kCellSize * 3;
+    }
     if (rules.speed) {
         const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
         if (kind == kCellBlank)

@@ -2,10 +2,17 @@
 // parallel row walk.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include <wx/image.h>
 
 #include "engine/cell_fitting.h"
+#include "engine/best_fit.h"
 #include "engine/cell_source.h"
+#include "engine/run_settings.h"
 
 // The three marks added after a cell whose top row is mostly dark.
 extern const wchar_t kTopEdgeSuffix[3];
@@ -38,10 +45,43 @@ enum class GridCellText {
     Solid,   // a fully dark cell in speed mode: its text is the run's solid-cell text
 };
 
-// The text of the grid cell whose top-left corner is (x, y) in `cells`. A cell that does
-// not fit whole is the fill character alone; in speed mode a blank cell is too, and a
-// fully dark one is Solid (nothing is written). Otherwise the cell is fitted. For Written,
-// `out` (room for kMaxCellTextWithSuffix characters) holds `length` characters, every one
-// but the first a mark.
-GridCellText WriteGridCell(const CellSource& cells, int x, int y, const CellRules& rules, CellSource::Scratch& scratch,
-                       wchar_t* out, size_t& length);
+// How a run reads the picture's pixels, fixed when it starts.
+struct PictureRules {
+    PictureReading reading = PictureReading::AsDrawn;
+    // Black and white: pixels whose luminance (in thousandths) is below this are black.
+    int32_t luminanceLimit = 0;
+    bool invert = false;
+    // Photo: the cost of one mark.
+    float markCost = 0;
+};
+
+// The rules for `settings` on the picture `cells` reads (the automatic threshold of Black
+// and white looks at every pixel of `picture`).
+PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& picture);
+
+// Longest text of one grid cell, whatever the reading.
+constexpr size_t kMaxGridCellTextLength = std::max(kMaxCellTextWithSuffix, kMaxBestFitTextLength);
+
+// Writes the cells of the grid, one row at a time, left to right; one object per thread.
+class GridCellWriter {
+public:
+    GridCellWriter(const CellSource& cells, const PictureRules& rules);
+
+    // Starts the row of cells whose top is at `y`.
+    void BeginRow(int y);
+
+    // The text of the grid cell whose top-left corner is (x, y) in the row begun last. A
+    // cell that does not fit whole is the fill character alone. As drawn (and in Black and
+    // white, on the cell split into black and white): in speed mode a blank cell is the
+    // fill character alone too, and a fully dark one is Solid (nothing is written);
+    // otherwise the cell is fitted. Photo fits by best fit and ignores speed mode. For
+    // Written, `out` (room for kMaxGridCellTextLength characters) holds `length`
+    // characters, every one but the first a mark.
+    GridCellText Write(int x, int y, const CellRules& rules, wchar_t* out, size_t& length);
+
+private:
+    const CellSource& m_cells;
+    const PictureRules m_rules;
+    CellSource::Scratch m_scratch = {};
+    std::unique_ptr<BestFitRows> m_bestFit;
+};

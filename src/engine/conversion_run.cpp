@@ -23,8 +23,9 @@ constexpr unsigned kCellsPerClockRead = 16;
 // while the host lets events run takes effect at the next cell.
 class GridWalk {
 public:
-    GridWalk(const CellSource& source, const ConversionOptions& options, ConversionHost& host, RunState& state)
-        : m_options(options), m_host(host), m_state(state), m_source(source),
+    GridWalk(const CellSource& source, const PictureRules& rules, const ConversionOptions& options,
+             ConversionHost& host, RunState& state)
+        : m_options(options), m_host(host), m_state(state), m_source(source), m_writer(source, rules),
           m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider)),
           m_ticker(static_cast<int64_t>(source.Width()) * source.Height(), options.tickInterval, kCellsPerClockRead),
           m_nextPreview(Clock::now() + options.previewInterval)
@@ -36,6 +37,7 @@ public:
         const int64_t cellArea = static_cast<int64_t>(m_steps.horizontal) * m_steps.vertical;
         for (int y = 0; y < m_source.Height(); y += m_steps.vertical) {
             const size_t rowStart = RowStart(m_state);
+            m_writer.BeginRow(y);
             for (int x = 0; x < m_source.Width(); x += m_steps.horizontal) {
                 m_ticker.Advance(cellArea, m_state, m_host);
                 WriteCell(x, y);
@@ -53,9 +55,9 @@ private:
     void WriteCell(int x, int y)
     {
         const CellRules rules{m_host.SpeedMode(), m_state.fillChar, m_state.tintThreshold, !m_state.cancelRequested};
-        wchar_t text[kMaxCellTextWithSuffix];
+        wchar_t text[kMaxGridCellTextLength];
         size_t length = 0;
-        if (WriteGridCell(m_source, x, y, rules, m_scratch, text, length) == GridCellText::Written) {
+        if (m_writer.Write(x, y, rules, text, length) == GridCellText::Written) {
             Append(text, length);
             return;
         }
@@ -88,7 +90,7 @@ private:
     ConversionHost& m_host;
     RunState& m_state;
     const CellSource& m_source;
-    CellSource::Scratch m_scratch = {};
+    GridCellWriter m_writer;
     const CellSteps m_steps;
     ProgressTicker m_ticker;
     Clock::time_point m_nextPreview;
@@ -113,8 +115,11 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
 
     const bool parallel = options.workerThreads > 1 && host.SettingsFixedDuringRun() && !host.ShowPreview();
     // Rows can be fitted as they arrive only when each cell reads nothing but its own rows of
-    // the picture as it stands: no blur, nothing to flatten, rows handed out in parallel.
-    if (arriving && (!parallel || options.blur || source.HasAlpha() || source.HasMask())) {
+    // the picture as it stands: no blur, nothing to flatten, no threshold taken from the
+    // whole picture, rows handed out in parallel.
+    const bool readsWholePicture =
+        options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold;
+    if (arriving && (!parallel || options.blur || readsWholePicture || source.HasAlpha() || source.HasMask())) {
         if (!arriving->WaitForAll())
             return;
         arriving = nullptr;
@@ -127,12 +132,13 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     FlattenTransparency(working.image);
 
     const CellSource cells(working.image, margin, margin, margin);
+    const PictureRules rules = PictureRulesFor(options, working.image);
     if (parallel) {
-        RunRowsInParallel(cells, options, host, state, arriving);
+        RunRowsInParallel(cells, rules, options, host, state, arriving);
         if (arriving && arriving->Failed())
             return;
     } else {
-        GridWalk(cells, options, host, state).Run();
+        GridWalk(cells, rules, options, host, state).Run();
     }
 
     if (host.SplitLines() && !state.cancelRequested)

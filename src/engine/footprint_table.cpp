@@ -3,6 +3,7 @@
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <cwchar>
 
 // ".", the mark, ",", then the footprint list. The eight pixels of the base dot (columns
 // 8 and 9 on row 79, columns 7 to 9 on rows 80 and 81) are part of every entry.
@@ -76,6 +77,22 @@ void AppendSecondPassFootprintList(wxArrayString& list)
     for (int i = 0; i < kSecondPassCount; ++i) {
         list.Add(kGlyphFootprints[i]);
     }
+}
+
+std::vector<FootprintPixel> ReadFootprintPixels(const wchar_t* entry)
+{
+    std::vector<FootprintPixel> pixels;
+    const wchar_t* p = entry + 3;
+    while (*p != L'\0') {
+        wchar_t* end = nullptr;
+        FootprintPixel pixel{};
+        pixel.column = static_cast<int>(std::wcstol(p, &end, 10));
+        pixel.row = static_cast<int>(std::wcstol(end + 1, &end, 10)) - static_cast<int>(kFootprintRowOffset);
+        pixel.grey = static_cast<int>(std::wcstol(end + 1, &end, 10));
+        pixels.push_back(pixel);
+        p = *end == L',' ? end + 1 : end;
+    }
+    return pixels;
 }
 
 FootprintMaskTable ReadFootprintMasks(const wchar_t* const (&entries)[kFootprintCount])

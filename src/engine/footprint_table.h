@@ -68,6 +68,17 @@ void ReadFootprint(const wxString& entry, Consumer&& consumer)
     }
 }
 
+// One pixel triple of an entry: the cell column, the cell row (the raster row less the row
+// offset) and the grey level (0 full ink, 254 faintest).
+struct FootprintPixel {
+    int column;
+    int row;
+    int grey;
+};
+
+// Every triple of an entry string, grey levels included, in text order.
+std::vector<FootprintPixel> ReadFootprintPixels(const wchar_t* entry);
+
 // Side of the square cell that the masks below cover.
 constexpr int kFootprintMaskSide = 20;
 // Bit (row * side + column) of a mask stands for that cell position.

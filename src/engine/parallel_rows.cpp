@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,15 +26,15 @@ struct RowResult {
 
 // `expected` is the length of a row fitted before (0 for none): rows of one picture are of
 // much the same length, so room for a little more than that spares growing the text.
-void ComposeRow(const CellSource& cells, const CellSteps& steps, const CellRules& rules, const wchar_t* solidText,
-                size_t solidLength, int y, size_t expected, RowResult& row)
+void ComposeRow(const CellSource& cells, GridCellWriter& writer, const CellSteps& steps, const CellRules& rules,
+                const wchar_t* solidText, size_t solidLength, int y, size_t expected, RowResult& row)
 {
-    CellSource::Scratch scratch;
-    wchar_t text[kMaxCellTextWithSuffix];
+    wchar_t text[kMaxGridCellTextLength];
     row.text.reserve(std::max(static_cast<size_t>(cells.Width() / steps.horizontal + 1) * 8, expected + expected / 8));
+    writer.BeginRow(y);
     for (int x = 0; x < cells.Width(); x += steps.horizontal) {
         size_t length = 0;
-        if (WriteGridCell(cells, x, y, rules, scratch, text, length) == GridCellText::Solid) {
+        if (writer.Write(x, y, rules, text, length) == GridCellText::Solid) {
             row.text.append(solidText, solidLength);
             row.marks += static_cast<double>(solidLength - 1);
             continue;
@@ -45,8 +46,8 @@ void ComposeRow(const CellSource& cells, const CellSteps& steps, const CellRules
 
 } // namespace
 
-void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
-                       RunState& state, RowFeed* arriving)
+void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules, const ConversionOptions& options,
+                       ConversionHost& host, RunState& state, RowFeed* arriving)
 {
     RunState& s = state;
     const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
@@ -74,6 +75,7 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
     bool feedFailed = false;
 
     auto work = [&] {
+        std::optional<GridCellWriter> writer;
         for (;;) {
             const int r = nextRow.fetch_add(1);
             if (r >= rowCount || abandon.load())
@@ -89,8 +91,10 @@ void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options
                 return;
             }
             try {
+                if (!writer)
+                    writer.emplace(cells, pictureRules);
                 RowResult& row = rows[static_cast<size_t>(r)];
-                ComposeRow(cells, steps, rules, solidText, solidLength, r * steps.vertical,
+                ComposeRow(cells, *writer, steps, rules, solidText, solidLength, r * steps.vertical,
                            rowLength.load(std::memory_order_relaxed), row);
                 rowLength.store(row.text.size(), std::memory_order_relaxed);
             } catch (...) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/cell_source.h"
+#include "engine/cell_text.h"
 #include "engine/conversion_host.h"
 #include "engine/row_feed.h"
 #include "engine/run_state.h"
@@ -12,5 +13,5 @@
 // RowEnd, stopping after a row that sets the stop flag) and updates the counts.
 // With `arriving`, a row of cells is fitted only once the feed has announced the picture
 // rows it reads (`cells` has no top margin); a failed feed ends the run early.
-void RunRowsInParallel(const CellSource& cells, const ConversionOptions& options, ConversionHost& host,
-                       RunState& state, RowFeed* arriving = nullptr);
+void RunRowsInParallel(const CellSource& cells, const PictureRules& rules, const ConversionOptions& options,
+                       ConversionHost& host, RunState& state, RowFeed* arriving = nullptr);

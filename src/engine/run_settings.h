@@ -25,6 +25,22 @@ constexpr int kGridStart = 180;
 constexpr SettingRange kSplitRange{0, 999999999};
 constexpr long kSplitStart = 1501;
 
+// How the picture's pixels are read.
+enum class PictureReading {
+    AsDrawn,       // a pixel is dark when none of its red, green and blue values is 255
+    Photo,         // marks chosen to match the picture's grey levels
+    BlackAndWhite, // pixels split into black and white by their luminance, then read as drawn
+};
+
+// "Detail" of Photo: from fewest characters (0) to most tone (100).
+constexpr SettingRange kDetailRange{0, 100};
+constexpr int kDetailStart = 67;
+
+// The luminance threshold of Black and white, in percent of full white: darker pixels
+// turn black. kAutomaticThreshold picks it from the picture.
+constexpr SettingRange kThresholdRange{0, 100};
+constexpr int kAutomaticThreshold = -1;
+
 // The font size of the document's font wrapper.
 constexpr int kPreviewFontSize = 2;
 
@@ -55,6 +71,10 @@ struct PictureSettings {
     bool blur = false;             // "Blur image (for very thin lines)"
     int widthSlider = kGridStart;  // kGridRange
     int heightSlider = kGridStart; // kGridRange
+    PictureReading reading = PictureReading::AsDrawn;
+    int detail = kDetailStart;             // kDetailRange, Photo only
+    int threshold = kAutomaticThreshold;   // kThresholdRange or automatic, Black and white only
+    bool invert = false;                   // light drawing on a dark ground: Photo and Black and white
 };
 
 // Every setting of one run, as the panel stands at start-up unless changed.

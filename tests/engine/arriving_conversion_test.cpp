@@ -72,6 +72,17 @@ TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPict
         t.block = false;
         t.maximum = 400; // boxes
         setups.push_back(t);
+        RunSetup photo;
+        photo.threads = threads;
+        photo.reading = PictureReading::Photo; // reads two rows above and below its band
+        setups.push_back(photo);
+        RunSetup bw;
+        bw.threads = threads;
+        bw.reading = PictureReading::BlackAndWhite;
+        bw.percent = 45; // a fixed threshold streams
+        setups.push_back(bw);
+        bw.percent = kAutomaticThreshold; // waits for the whole picture
+        setups.push_back(bw);
     }
     const int sizes[][2] = {{1, 1}, {37, 21}, {257, 130}, {640, 410}};
     int streamed = 0;
@@ -93,7 +104,7 @@ TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPict
             ++streamed;
         }
     }
-    EXPECT_EQ(streamed, 4 * 15);
+    EXPECT_EQ(streamed, 4 * 24);
 }
 
 // Rows that are not announced yet hold black; each is written just before it is
@@ -102,10 +113,13 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
 {
     const wxImage picture = MakePicture(300, 260, 3);
     for (bool border : {true, false}) {
+      for (const PictureReading reading : {PictureReading::AsDrawn, PictureReading::Photo}) {
         for (int threads : {2, 4}) {
-            SCOPED_TRACE(testing::Message() << "border " << border << " threads " << threads);
+            SCOPED_TRACE(testing::Message() << "border " << border << " threads " << threads << " reading "
+                                            << static_cast<int>(reading));
             RunSetup s;
             s.border = border;
+            s.reading = reading;
             s.threads = threads;
             const RunResult expected = RunRecorded(picture, s);
             wxImage target(picture.GetWidth(), picture.GetHeight(), true);
@@ -123,6 +137,7 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
             writer.join();
             ExpectSameRun(got, expected);
         }
+      }
     }
 }
 

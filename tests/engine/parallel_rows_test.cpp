@@ -67,6 +67,10 @@ TEST(ParallelRows, SameResultAsTheCellByCellWalk)
                 s.height = 90 + static_cast<int>(rng() % 91);
                 s.threshold = 20 + static_cast<int>(rng() % 11);
                 s.fill = fills[rng() % 4];
+                s.reading = static_cast<PictureReading>(rng() % 3);
+                s.detail = static_cast<int>(rng() % 101);
+                s.percent = rng() % 2 == 0 ? kAutomaticThreshold : static_cast<int>(rng() % 101);
+                s.invert = rng() % 3 == 0;
                 s.threads = 1;
                 const RunResult one = RunRecorded(picture, s);
                 for (int threads : {2, 3, 8}) {
@@ -85,12 +89,16 @@ TEST(ParallelRows, SameResultAsTheCellByCellWalk)
     EXPECT_LT(cancelledRuns, cases);
 }
 
-TEST(ParallelRows, LargePictureWithBothModes)
+TEST(ParallelRows, LargePictureInEveryReading)
 {
     const wxImage picture = MakePicture(1, 1200, 900, 7);
-    for (bool speed : {false, true}) {
+    for (const PictureReading reading :
+         {PictureReading::AsDrawn, PictureReading::Photo, PictureReading::BlackAndWhite}) {
+      for (bool speed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "reading " << static_cast<int>(reading) << " speed " << speed);
         RunSetup s;
         s.speed = speed;
+        s.reading = reading;
         const RunResult one = RunRecorded(picture, s);
         s.threads = 4;
         const RunResult many = RunRecorded(picture, s);
@@ -98,6 +106,7 @@ TEST(ParallelRows, LargePictureWithBothModes)
         EXPECT_EQ(many.marks, one.marks);
         EXPECT_EQ(many.chars, one.chars);
         EXPECT_GT(one.text.length(), 10000u);
+      }
     }
 }
 

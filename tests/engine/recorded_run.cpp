@@ -50,6 +50,10 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     options.blur = setup.blur;
     options.widthSlider = setup.width;
     options.heightSlider = setup.height;
+    options.reading = setup.reading;
+    options.detail = setup.detail;
+    options.threshold = setup.percent;
+    options.invert = setup.invert;
     options.workerThreads = setup.threads;
     options.tickInterval = std::chrono::milliseconds(0);
     RunConversion(picture, options, host, conversionSettings, arriving);

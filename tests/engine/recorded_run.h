@@ -25,6 +25,11 @@ struct RunSetup {
     int height = ConversionOptions().heightSlider;
     int threshold = ConversionSettings().tintThreshold;
     wchar_t fill = L'.';
+    // How the picture is read (PictureSettings).
+    PictureReading reading = PictureReading::AsDrawn;
+    int detail = kDetailStart;
+    int percent = kAutomaticThreshold;
+    bool invert = false;
     // More than one: the host declares its settings fixed, so that rows may run in parallel.
     int threads = 1;
 };
