@@ -106,9 +106,12 @@ void BestFitRows::BeginRow(int y)
     const int last = static_cast<int>(m_width) - 1;
     std::vector<float> line(m_width);
     for (int r = 0; r < sourceRows; ++r) {
-        const unsigned char* rgb = m_cells.Row(y + kFirstRow - kBlurRadius + r, m_rowScratch);
+        const int sourceRow = std::clamp(y + kFirstRow - kBlurRadius + r, 0, std::max(m_cells.Height() - 1, 0));
+        const unsigned char* rgb = m_cells.Row(sourceRow, m_rowScratch);
+        // The margin is the paper: no darkness, inverted or not.
         for (size_t x = 0; x < m_width; ++x)
-            line[x] = m_darkness(LuminanceThousandths(rgb + 3 * x));
+            line[x] = m_cells.OnPicture(static_cast<int>(x), sourceRow) ? m_darkness(LuminanceThousandths(rgb + 3 * x))
+                                                                        : 0.0f;
         float* blurred = &m_dark[static_cast<size_t>(r) * m_width];
         for (int x = 0; x <= last; ++x) {
             float sum = 0;

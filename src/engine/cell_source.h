@@ -17,6 +17,11 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // Whether the pixel (x, y) lies on the picture rather than in the white margin.
+    bool OnPicture(int x, int y) const
+    {
+        return x >= m_left && x - m_left < m_pictureWidth && y >= 0 && y < m_pictureHeight;
+    }
 
     // Room for one cell that has to be put together because it overlaps the margin.
     using Scratch = unsigned char[kCellSize * kCellSize * 3];

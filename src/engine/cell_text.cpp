@@ -35,15 +35,17 @@ size_t FittedCellText(const unsigned char* topLeft, size_t stride, wchar_t fillC
 
 namespace {
 
-// Turns the cell at `topLeft` into pure black and white in `scratch`.
-const unsigned char* SplitIntoBlackAndWhite(const unsigned char* topLeft, size_t stride, const PictureRules& rules,
-                                            CellSource::Scratch& scratch)
+// Turns the cell (x, y) of `cells`, whose pixels are at `topLeft`, into pure black and
+// white in `scratch`. The margin stays white, inverted or not: it is the paper.
+const unsigned char* SplitIntoBlackAndWhite(const CellSource& cells, int x, int y, const unsigned char* topLeft,
+                                            size_t stride, const PictureRules& rules, CellSource::Scratch& scratch)
 {
     for (int row = 0; row < kCellSize; ++row) {
         const unsigned char* from = topLeft + static_cast<size_t>(row) * stride;
         unsigned char* to = scratch + row * kCellSize * 3;
-        for (int x = 0; x < kCellSize; ++x, from += 3, to += 3) {
-            const bool black = (LuminanceThousandths(from) < rules.luminanceLimit) != rules.invert;
+        for (int column = 0; column < kCellSize; ++column, from += 3, to += 3) {
+            const bool black = cells.OnPicture(x + column, y + row) &&
+                               (LuminanceThousandths(from) < rules.luminanceLimit) != rules.invert;
             to[0] = to[1] = to[2] = black ? 0 : 255;
         }
     }
@@ -91,7 +93,7 @@ GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t
     size_t stride = 0;
     const unsigned char* topLeft = m_cells.Cell(x, y, stride, m_scratch);
     if (m_rules.reading == PictureReading::BlackAndWhite) {
-        topLeft = SplitIntoBlackAndWhite(topLeft, stride, m_rules, m_scratch);
+        topLeft = SplitIntoBlackAndWhite(m_cells, x, y, topLeft, stride, m_rules, m_scratch);
         stride = kCellSize * 3;
     }
     if (rules.speed) {
