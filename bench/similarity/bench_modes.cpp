@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <sstream>
 
-std::optional<BenchMode> ParseMode(const std::string& spec, std::string& problem)
+std::optional<BenchMode> ParseMode(const std::string& written, std::string& problem)
 {
-    const size_t equals = spec.find('=');
+    const size_t equals = written.find('=');
     if (equals == std::string::npos || equals == 0) {
-        problem = "mode '" + spec + "' is not NAME=ARGS";
+        problem = "mode '" + written + "' is not NAME=ARGS";
         return std::nullopt;
     }
     BenchMode mode;
-    mode.name = spec.substr(0, equals);
-    std::istringstream words(spec.substr(equals + 1));
+    mode.name = written.substr(0, equals);
+    std::istringstream words(written.substr(equals + 1));
     const std::string thresholdPrefix = "bench:threshold=";
     for (std::string word; words >> word;) {
         if (word.compare(0, thresholdPrefix.size(), thresholdPrefix) == 0) {
@@ -33,7 +33,7 @@ std::optional<BenchMode> ParseMode(const std::string& spec, std::string& problem
     return mode;
 }
 
-std::vector<std::string> DefaultModeSpecs()
+std::vector<std::string> DefaultModes()
 {
     return {"as-drawn=", "photo=--photo", "bw40=--threshold 40", "invert=--invert", "bw40-pre=bench:threshold=40"};
 }

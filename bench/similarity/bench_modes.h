@@ -15,11 +15,11 @@ struct BenchMode {
 };
 
 // Parses NAME=ARGS; nullopt with `problem` set when malformed.
-std::optional<BenchMode> ParseMode(const std::string& spec, std::string& problem);
+std::optional<BenchMode> ParseMode(const std::string& written, std::string& problem);
 
 // as-drawn, photo (--photo), bw40 (--threshold 40), invert (--invert) and bw40-pre
 // (bench:threshold=40).
-std::vector<std::string> DefaultModeSpecs();
+std::vector<std::string> DefaultModes();
 
 // The first converter option of the mode (a word starting with "--") that `help` does
 // not list, or an empty string when the converter takes them all.

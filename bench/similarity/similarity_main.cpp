@@ -4,7 +4,7 @@
 // distance; prints a table per mode and writes a montage PNG.
 //   similarity --set NAME=DIR [--set NAME=DIR ...] [--cli PATH] [--mode NAME=ARGS ...]
 //              [--out DIR] [--runs N]
-// Without --mode the default modes are compared (see DefaultModeSpecs); a mode whose
+// Without --mode the default modes are compared (see DefaultModes); a mode whose
 // options the converter does not list in --help is skipped.
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +36,7 @@ struct PictureSet {
 struct Options {
     std::string cli = "build/krevoimg-cli";
     std::vector<PictureSet> sets;
-    std::vector<std::string> modeSpecs;
+    std::vector<std::string> modeTexts;
     fs::path out = "build/similarity";
     int runs = 3;
 };
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                 return Usage("no PNG pictures in " + value.substr(equals + 1));
             options.sets.push_back(set);
         } else if (arg == "--mode") {
-            options.modeSpecs.push_back(value);
+            options.modeTexts.push_back(value);
         } else if (arg == "--out") {
             options.out = value;
         } else if (arg == "--runs") {
@@ -162,16 +162,16 @@ int main(int argc, char** argv)
     }
     if (options.sets.empty())
         return Usage("no picture set given");
-    if (options.modeSpecs.empty())
-        options.modeSpecs = DefaultModeSpecs();
+    if (options.modeTexts.empty())
+        options.modeTexts = DefaultModes();
 
     const std::string help = ConverterHelp(options.cli);
     if (help.empty())
         return Usage("cannot run " + options.cli + " --help");
     std::vector<BenchMode> modes;
-    for (const std::string& spec : options.modeSpecs) {
+    for (const std::string& written : options.modeTexts) {
         std::string problem;
-        std::optional<BenchMode> mode = ParseMode(spec, problem);
+        std::optional<BenchMode> mode = ParseMode(written, problem);
         if (!mode)
             return Usage(problem);
         const std::string missing = MissingOption(*mode, help);
