@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth fonts-dejavu-core x11-utils xdotool
   libxml2-utils
+  libpango1.0-dev libcairo2-dev imagemagick
   clang libclang-rt-14-dev
   "$@"
 )
