@@ -12,10 +12,19 @@ namespace {
 constexpr int kFirstRow = -1;
 constexpr int kRows = 19;
 constexpr int kColumns = 19;
-// The blur of the target: a Gaussian of sigma 1 pixel, cut at 2 pixels.
-constexpr int kBlurRadius = 2;
-constexpr std::array<float, 2 * kBlurRadius + 1> kBlurWeights = {0.054488685f, 0.244201342f, 0.402619947f,
-                                                                  0.244201342f, 0.054488685f};
+// What a cell is aimed at beyond its single pixels: the darkness of blocks of pixels,
+// kBlockWidth columns by one of the bands of rows below, on a grid fixed to the picture.
+constexpr int kBlockWidth = 6;
+constexpr int kBands = 4;
+// The band of each cell row from -1 to 17.
+constexpr std::array<int, kRows> kBandOfRow = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3};
+// Block columns a cell reaches: its 19 columns start anywhere in a block.
+constexpr int kCellBlockColumns = (kBlockWidth - 1 + kColumns + kBlockWidth - 1) / kBlockWidth;
+constexpr int kCellBlocks = kBands * kCellBlockColumns;
+
+// The cost of a mark at the two ends of the Detail range.
+constexpr float kCoarsestMarkCost = 1.6f;
+constexpr float kFinestMarkCost = 0.05f;
 
 struct InkPixel {
     uint16_t position; // index into the cell's positions
@@ -77,12 +86,6 @@ const InkModel& Ink()
 
 constexpr size_t kMostPositions = kRows * kColumns;
 
-inline float Miss(float painted, float target)
-{
-    const float d = std::min(painted, 1.0f) - target;
-    return d * d;
-}
-
 } // namespace
 
 float MarkCostForDetail(int detail)
@@ -90,69 +93,82 @@ float MarkCostForDetail(int detail)
     const long clamped = std::clamp<long>(detail, kDetailRange.minimum, kDetailRange.maximum);
     const float coarse = 1.0f - static_cast<float>(clamped - kDetailRange.minimum) /
                                     static_cast<float>(kDetailRange.maximum - kDetailRange.minimum);
-    return 0.002f + 0.6f * coarse;
+    return kFinestMarkCost + (kCoarsestMarkCost - kFinestMarkCost) * coarse;
 }
 
 BestFitRows::BestFitRows(const CellSource& cells, bool invert, float markCost)
     : m_cells(cells), m_darkness(invert), m_markCost(markCost), m_width(static_cast<size_t>(cells.Width())),
-      m_target(kRows * m_width), m_painted(kRows * m_width), m_dark((kRows + 2 * kBlurRadius) * m_width)
+      m_painted(kRows * m_width),
+      m_blockColumns((m_width + kBlockWidth - 1) / kBlockWidth + kCellBlockColumns),
+      m_blockTarget(kBands * m_blockColumns), m_blockPainted(kBands * m_blockColumns),
+      m_blockPixels(kBands * m_blockColumns)
 {
     Ink();
 }
 
 void BestFitRows::BeginRow(int y)
 {
-    const int sourceRows = kRows + 2 * kBlurRadius;
-    const int last = static_cast<int>(m_width) - 1;
-    std::vector<float> line(m_width);
-    for (int r = 0; r < sourceRows; ++r) {
-        const int sourceRow = std::clamp(y + kFirstRow - kBlurRadius + r, 0, std::max(m_cells.Height() - 1, 0));
-        const unsigned char* rgb = m_cells.Row(sourceRow, m_rowScratch);
-        // The margin is the paper: no darkness, inverted or not.
-        for (size_t x = 0; x < m_width; ++x)
-            line[x] = m_cells.OnPicture(static_cast<int>(x), sourceRow) ? m_darkness(LuminanceThousandths(rgb + 3 * x))
-                                                                        : 0.0f;
-        float* blurred = &m_dark[static_cast<size_t>(r) * m_width];
-        for (int x = 0; x <= last; ++x) {
-            float sum = 0;
-            for (int j = -kBlurRadius; j <= kBlurRadius; ++j)
-                sum += kBlurWeights[static_cast<size_t>(j + kBlurRadius)] *
-                       line[static_cast<size_t>(std::clamp(x + j, 0, last))];
-            blurred[x] = sum;
-        }
-    }
-    for (int r = 0; r < kRows; ++r) {
-        float* target = &m_target[static_cast<size_t>(r) * m_width];
-        std::fill(target, target + m_width, 0.0f);
-        for (int j = 0; j <= 2 * kBlurRadius; ++j) {
-            const float w = kBlurWeights[static_cast<size_t>(j)];
-            const float* source = &m_dark[static_cast<size_t>(r + j) * m_width];
-            for (size_t x = 0; x < m_width; ++x)
-                target[x] += w * source[x];
-        }
-    }
     std::fill(m_painted.begin(), m_painted.end(), 0.0f);
+    std::fill(m_blockTarget.begin(), m_blockTarget.end(), 0.0f);
+    std::fill(m_blockPainted.begin(), m_blockPainted.end(), 0.0f);
+    std::fill(m_blockPixels.begin(), m_blockPixels.end(), 0.0f);
+    for (int r = 0; r < kRows; ++r) {
+        const int row = y + kFirstRow + r;
+        if (row < 0 || row >= m_cells.Height())
+            continue;
+        const unsigned char* rgb = m_cells.Row(row, m_rowScratch);
+        const int band = kBandOfRow[static_cast<size_t>(r)];
+        for (int x = 0; x < static_cast<int>(m_width); ++x, rgb += 3) {
+            const size_t block = Block(band, x / kBlockWidth);
+            // The margin is the paper: no darkness, inverted or not.
+            if (m_cells.OnPicture(x, row))
+                m_blockTarget[block] += m_darkness(LuminanceThousandths(rgb));
+            m_blockPixels[block] += 1.0f;
+        }
+    }
 }
 
 size_t BestFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
 {
     const InkModel& model = Ink();
     const size_t count = model.positions.size();
-    float target[kMostPositions];
+    const int firstBlockColumn = x / kBlockWidth;
+    const int offset = x % kBlockWidth;
+    // The cell's pixels: what is painted there, and the block each lies in.
     float painted[kMostPositions];
-    float miss[kMostPositions];
+    uint8_t blockOf[kMostPositions];
     for (size_t k = 0; k < count; ++k) {
         const auto [column, row] = model.positions[k];
-        target[k] = Target(row, x + column);
         painted[k] = Painted(row, x + column);
+        blockOf[k] = static_cast<uint8_t>(kBandOfRow[static_cast<size_t>(row - kFirstRow)] * kCellBlockColumns +
+                                          (offset + column) / kBlockWidth);
     }
-    // Only a full stop paints the dot the footprints were measured with.
-    if (fill == L'.') {
-        for (const InkPixel& p : model.dot)
+    // The blocks the cell reaches: the darkness aimed at and painted, added up over their
+    // pixels, and one over their number of pixels.
+    float blockTarget[kCellBlocks];
+    float blockPainted[kCellBlocks];
+    float blockWeight[kCellBlocks];
+    for (int b = 0; b < kCellBlocks; ++b) {
+        const size_t global = Block(b / kCellBlockColumns, firstBlockColumn + b % kCellBlockColumns);
+        blockTarget[b] = m_blockTarget[global];
+        blockPainted[b] = m_blockPainted[global];
+        blockWeight[b] = m_blockPixels[global] > 0 ? 1.0f / m_blockPixels[global] : 0.0f;
+    }
+    // The squared difference of a block's mean darkness, times its number of pixels.
+    const auto blockMiss = [&](int b, float paintedSum) {
+        const float d = paintedSum - blockTarget[b];
+        return blockWeight[b] * d * d;
+    };
+    const auto paint = [&](const std::vector<InkPixel>& glyph) {
+        for (const InkPixel& p : glyph) {
+            const float before = std::min(painted[p.position], 1.0f);
             painted[p.position] += p.ink;
-    }
-    for (size_t k = 0; k < count; ++k)
-        miss[k] = Miss(painted[k], target[k]);
+            blockPainted[blockOf[p.position]] += std::min(painted[p.position], 1.0f) - before;
+        }
+    };
+    // Only a full stop paints the dot the footprints were measured with.
+    if (fill == L'.')
+        paint(model.dot);
 
     int repeats[kFootprintCount] = {};
     for (;;) {
@@ -161,9 +177,16 @@ size_t BestFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
         for (int m = 0; m < kFootprintCount; ++m) {
             if (repeats[m] >= kMostRepeats || model.marks[m].empty())
                 continue;
+            float change[kCellBlocks] = {};
+            for (const InkPixel& p : model.marks[m]) {
+                const float before = painted[p.position];
+                change[blockOf[p.position]] += std::min(before + p.ink, 1.0f) - std::min(before, 1.0f);
+            }
             float gain = 0;
-            for (const InkPixel& p : model.marks[m])
-                gain += miss[p.position] - Miss(painted[p.position] + p.ink, target[p.position]);
+            for (int b = 0; b < kCellBlocks; ++b) {
+                if (change[b] != 0.0f)
+                    gain += blockMiss(b, blockPainted[b]) - blockMiss(b, blockPainted[b] + change[b]);
+            }
             if (gain > bestGain) {
                 bestGain = gain;
                 best = m;
@@ -172,16 +195,16 @@ size_t BestFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
         if (best < 0)
             break;
         ++repeats[best];
-        for (const InkPixel& p : model.marks[best]) {
-            painted[p.position] += p.ink;
-            miss[p.position] = Miss(painted[p.position], target[p.position]);
-        }
+        paint(model.marks[best]);
     }
 
     for (size_t k = 0; k < count; ++k) {
         const auto [column, row] = model.positions[k];
         Painted(row, x + column) = painted[k];
     }
+    for (int b = 0; b < kCellBlocks; ++b)
+        m_blockPainted[Block(b / kCellBlockColumns, firstBlockColumn + b % kCellBlockColumns)] = blockPainted[b];
+
     size_t length = 0;
     out[length++] = fill;
     for (int m = 0; m < kFootprintCount; ++m) {

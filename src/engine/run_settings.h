@@ -34,7 +34,7 @@ enum class PictureReading {
 
 // "Detail" of Photo: from fewest characters (0) to most tone (100).
 constexpr SettingRange kDetailRange{0, 100};
-constexpr int kDetailStart = 67;
+constexpr int kDetailStart = 65;
 
 // The luminance threshold of Black and white, in percent of full white: darker pixels
 // turn black. kAutomaticThreshold picks it from the picture.

@@ -70,8 +70,8 @@ double MeanMarksPerCell(const wxString& text)
 
 // The darkness the chosen glyphs paint, added up over the picture as the glyphs lie on it
 // (a pixel of a mark adds 1 - grey / 255 beyond the dot's own ink there; the full stop
-// paints its dot), at most 1 a pixel; then averaged over the pixels that the glyphs of the
-// cells away from the picture's left and right edges can reach.
+// paints its dot), at most 1 a pixel; then averaged over the rows the glyphs of a row of
+// cells reach (-1 to 17 below its top), away from the picture's left and right edges.
 double MeanPaintedDarkness(const wxString& text, int width, int height, const CellSteps& steps)
 {
     std::map<std::pair<int, int>, double> dot;
@@ -91,12 +91,10 @@ double MeanPaintedDarkness(const wxString& text, int width, int height, const Ce
             const int y = static_cast<int>(r) * steps.vertical;
             if (x + 20 > width || y + 20 > height)
                 continue;
-            const bool inner = x >= 20 && x + 40 <= width;
-            for (int m = 0; m < kFootprintCount; ++m) {
-                for (const FootprintPixel& p : marks[GlyphFootprintMark(m)]) {
-                    if (inner)
-                        reachable[at(x + p.column, y + p.row)] = 1;
-                }
+            if (c == 0) {
+                for (int row = std::max(y - 1, 0); row <= y + 17; ++row)
+                    for (int column = 20; column < width - 20; ++column)
+                        reachable[at(column, row)] = 1;
             }
             const std::wstring& cell = lines[r][c];
             if (cell[0] == L'.') {
@@ -140,8 +138,9 @@ TEST(Photo, FlatGreysArePaintedNearTheirDarkness)
         }
         EXPECT_GE(marks, lastMarks) << "a darker grey gets no fewer marks";
         lastMarks = marks;
-        const double target = std::pow(1.0 - grey / 255.0, 1.5);
-        EXPECT_NEAR(MeanPaintedDarkness(result.text, width, height, steps), target, 0.1);
+        // Five of each mark cover a little under nine tenths of the rows they reach.
+        const double target = std::min(std::pow(1.0 - grey / 255.0, 1.5), 0.85);
+        EXPECT_NEAR(MeanPaintedDarkness(result.text, width, height, steps), target, 0.05);
     }
     EXPECT_GT(lastMarks, 10.0) << "black is covered with marks";
 }
