@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/run_settings.h"
 
@@ -21,21 +22,34 @@ constexpr std::array<int, kRows> kBandOfRow = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 
 // Block columns a cell reaches: its 19 columns start anywhere in a block.
 constexpr int kCellBlockColumns = (kBlockWidth - 1 + kColumns + kBlockWidth - 1) / kBlockWidth;
 constexpr int kCellBlocks = kBands * kCellBlockColumns;
+static_assert(kCellBlocks <= 32, "a cell's blocks fit in a 32-bit set");
 
 // The cost of a mark at the two ends of the Detail range.
 constexpr float kCoarsestMarkCost = 1.6f;
 constexpr float kFinestMarkCost = 0.05f;
 
-struct InkPixel {
-    uint16_t position; // index into the cell's positions
+// One pixel of a glyph in a cell: where, in which of the cell's blocks, and how much ink.
+struct PlacedInk {
+    uint16_t position; // index into the positions of the model
+    uint8_t block;     // index into the cell's blocks
     float ink;
 };
 
-// Every pixel any glyph paints, and what the dot and each mark paint there.
+// A glyph as it lies in a cell that starts `offset` columns into a block: its pixels
+// grouped by block, the pixels of blocks[i] from runs[i] to runs[i + 1].
+struct PlacedGlyph {
+    std::vector<PlacedInk> pixels;
+    std::vector<uint8_t> blocks;
+    std::vector<size_t> runs;
+    uint32_t blockSet = 0; // the blocks as bits
+};
+
+// Every pixel any glyph paints, and what the dot and each mark paint there, for each
+// offset of a cell into the block grid.
 struct InkModel {
     std::vector<std::pair<int, int>> positions; // (column, row)
-    std::vector<InkPixel> dot;
-    std::vector<InkPixel> marks[kFootprintCount];
+    PlacedGlyph dot[kBlockWidth];
+    PlacedGlyph marks[kBlockWidth][kFootprintCount];
     wchar_t mark[kFootprintCount] = {};
 };
 
@@ -44,12 +58,40 @@ float InkOfGrey(int grey)
     return 1.0f - static_cast<float>(grey) / 255.0f;
 }
 
+struct GlyphPixel {
+    int column;
+    int row;
+    float ink;
+};
+
+PlacedGlyph Place(const std::vector<GlyphPixel>& pixels, int offset,
+                  const std::function<uint16_t(int, int)>& positionOf)
+{
+    PlacedGlyph glyph;
+    for (const GlyphPixel& p : pixels) {
+        const auto block = static_cast<uint8_t>(kBandOfRow[static_cast<size_t>(p.row - kFirstRow)] * kCellBlockColumns +
+                                                (offset + p.column) / kBlockWidth);
+        glyph.pixels.push_back({positionOf(p.column, p.row), block, p.ink});
+        glyph.blockSet |= uint32_t{1} << block;
+    }
+    std::stable_sort(glyph.pixels.begin(), glyph.pixels.end(),
+                     [](const PlacedInk& a, const PlacedInk& b) { return a.block < b.block; });
+    for (size_t i = 0; i < glyph.pixels.size(); ++i) {
+        if (i == 0 || glyph.pixels[i].block != glyph.pixels[i - 1].block) {
+            glyph.blocks.push_back(glyph.pixels[i].block);
+            glyph.runs.push_back(i);
+        }
+    }
+    glyph.runs.push_back(glyph.pixels.size());
+    return glyph;
+}
+
 InkModel BuildInkModel()
 {
     InkModel model;
     std::array<int, kRows * kColumns> index;
     index.fill(-1);
-    const auto positionOf = [&](int column, int row) {
+    const std::function<uint16_t(int, int)> positionOf = [&](int column, int row) {
         int& slot = index[static_cast<size_t>((row - kFirstRow) * kColumns + column)];
         if (slot < 0) {
             slot = static_cast<int>(model.positions.size());
@@ -60,11 +102,12 @@ InkModel BuildInkModel()
 
     // The dot is the glyph of the entry that holds nothing else; every entry holds it too.
     std::array<float, kRows * kColumns> dotInk{};
-    const std::vector<FootprintPixel> dotPixels = ReadFootprintPixels(GlyphFootprint(12));
-    for (const FootprintPixel& p : dotPixels) {
+    std::vector<GlyphPixel> dot;
+    for (const FootprintPixel& p : ReadFootprintPixels(GlyphFootprint(12))) {
         dotInk[static_cast<size_t>((p.row - kFirstRow) * kColumns + p.column)] = InkOfGrey(p.grey);
-        model.dot.push_back({positionOf(p.column, p.row), InkOfGrey(p.grey)});
+        dot.push_back({p.column, p.row, InkOfGrey(p.grey)});
     }
+    std::vector<GlyphPixel> marks[kFootprintCount];
     for (int m = 0; m < kFootprintCount; ++m) {
         model.mark[m] = GlyphFootprintMark(m);
         for (const FootprintPixel& p : ReadFootprintPixels(GlyphFootprint(m))) {
@@ -72,8 +115,13 @@ InkModel BuildInkModel()
             const float ink =
                 InkOfGrey(p.grey) - dotInk[static_cast<size_t>((p.row - kFirstRow) * kColumns + p.column)];
             if (ink > 0)
-                model.marks[m].push_back({positionOf(p.column, p.row), ink});
+                marks[m].push_back({p.column, p.row, ink});
         }
+    }
+    for (int offset = 0; offset < kBlockWidth; ++offset) {
+        model.dot[offset] = Place(dot, offset, positionOf);
+        for (int m = 0; m < kFootprintCount; ++m)
+            model.marks[offset][m] = Place(marks[m], offset, positionOf);
     }
     return model;
 }
@@ -134,68 +182,82 @@ size_t BestFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
     const size_t count = model.positions.size();
     const int firstBlockColumn = x / kBlockWidth;
     const int offset = x % kBlockWidth;
-    // The cell's pixels: what is painted there, and the block each lies in.
+    const PlacedGlyph* marks = model.marks[offset];
+
     float painted[kMostPositions];
-    uint8_t blockOf[kMostPositions];
     for (size_t k = 0; k < count; ++k) {
         const auto [column, row] = model.positions[k];
         painted[k] = Painted(row, x + column);
-        blockOf[k] = static_cast<uint8_t>(kBandOfRow[static_cast<size_t>(row - kFirstRow)] * kCellBlockColumns +
-                                          (offset + column) / kBlockWidth);
     }
     // The blocks the cell reaches: the darkness aimed at and painted, added up over their
-    // pixels, and one over their number of pixels.
+    // pixels, one over their number of pixels, and their weighted squared difference now.
     float blockTarget[kCellBlocks];
     float blockPainted[kCellBlocks];
     float blockWeight[kCellBlocks];
+    float blockMiss[kCellBlocks];
+    const auto missOf = [&](int b, float paintedSum) {
+        const float d = paintedSum - blockTarget[b];
+        return blockWeight[b] * d * d;
+    };
     for (int b = 0; b < kCellBlocks; ++b) {
         const size_t global = Block(b / kCellBlockColumns, firstBlockColumn + b % kCellBlockColumns);
         blockTarget[b] = m_blockTarget[global];
         blockPainted[b] = m_blockPainted[global];
         blockWeight[b] = m_blockPixels[global] > 0 ? 1.0f / m_blockPixels[global] : 0.0f;
+        blockMiss[b] = missOf(b, blockPainted[b]);
     }
-    // The squared difference of a block's mean darkness, times its number of pixels.
-    const auto blockMiss = [&](int b, float paintedSum) {
-        const float d = paintedSum - blockTarget[b];
-        return blockWeight[b] * d * d;
-    };
-    const auto paint = [&](const std::vector<InkPixel>& glyph) {
-        for (const InkPixel& p : glyph) {
-            const float before = std::min(painted[p.position], 1.0f);
-            painted[p.position] += p.ink;
-            blockPainted[blockOf[p.position]] += std::min(painted[p.position], 1.0f) - before;
+    // How much darker the blocks of `glyph` would get, run by run; `then` takes each run's
+    // block and change.
+    const auto darken = [&](const PlacedGlyph& glyph, auto&& then) {
+        for (size_t i = 0; i < glyph.blocks.size(); ++i) {
+            float sum = 0;
+            for (size_t j = glyph.runs[i]; j < glyph.runs[i + 1]; ++j) {
+                const PlacedInk& p = glyph.pixels[j];
+                const float before = painted[p.position];
+                sum += std::min(before + p.ink, 1.0f) - std::min(before, 1.0f);
+            }
+            then(glyph.blocks[i], sum);
         }
+    };
+    const auto paint = [&](const PlacedGlyph& glyph) {
+        darken(glyph, [&](int b, float sum) {
+            blockPainted[b] += sum;
+            blockMiss[b] = missOf(b, blockPainted[b]);
+        });
+        for (const PlacedInk& p : glyph.pixels)
+            painted[p.position] += p.ink;
     };
     // Only a full stop paints the dot the footprints were measured with.
     if (fill == L'.')
-        paint(model.dot);
+        paint(model.dot[offset]);
 
+    // A mark's gain changes only when a block it reaches has changed: gains are kept
+    // from one step to the next and worked out again for those marks alone.
     int repeats[kFootprintCount] = {};
+    float gains[kFootprintCount];
+    uint32_t changed = ~uint32_t{0};
     for (;;) {
         int best = -1;
         float bestGain = m_markCost;
         for (int m = 0; m < kFootprintCount; ++m) {
-            if (repeats[m] >= kMostRepeats || model.marks[m].empty())
+            const PlacedGlyph& glyph = marks[m];
+            if (repeats[m] >= kMostRepeats || glyph.pixels.empty())
                 continue;
-            float change[kCellBlocks] = {};
-            for (const InkPixel& p : model.marks[m]) {
-                const float before = painted[p.position];
-                change[blockOf[p.position]] += std::min(before + p.ink, 1.0f) - std::min(before, 1.0f);
+            if ((glyph.blockSet & changed) != 0) {
+                float gain = 0;
+                darken(glyph, [&](int b, float sum) { gain += blockMiss[b] - missOf(b, blockPainted[b] + sum); });
+                gains[m] = gain;
             }
-            float gain = 0;
-            for (int b = 0; b < kCellBlocks; ++b) {
-                if (change[b] != 0.0f)
-                    gain += blockMiss(b, blockPainted[b]) - blockMiss(b, blockPainted[b] + change[b]);
-            }
-            if (gain > bestGain) {
-                bestGain = gain;
+            if (gains[m] > bestGain) {
+                bestGain = gains[m];
                 best = m;
             }
         }
         if (best < 0)
             break;
         ++repeats[best];
-        paint(model.marks[best]);
+        paint(marks[best]);
+        changed = marks[best].blockSet;
     }
 
     for (size_t k = 0; k < count; ++k) {
