@@ -11,6 +11,7 @@
 #include "engine/convert_picture.h"
 #include "engine/footprint_table.h"
 #include "engine/image_preparation.h"
+#include "engine/reading_preview.h"
 
 namespace {
 
@@ -219,6 +220,44 @@ TEST(BlackAndWhite, AutomaticThresholdFallsBetweenTwoGreys)
     const wxString automatic = Convert(picture, bw).text;
     EXPECT_EQ(automatic, Convert(Split(picture, 130, false), RunSettings()).text);
     EXPECT_NE(automatic, Convert(Split(picture, 255.01, false), RunSettings()).text);
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+TEST(ReadingPreview, ShowsWhatEachReadingAimsAt)
+{
+    const unsigned char greys[4] = {40, 110, 150, 220};
+    const wxImage picture = Stripes(greys);
+    PictureSettings settings;
+    EXPECT_TRUE(SamePixels(ReadingPreview(picture, settings), picture)) << "as drawn: the picture itself";
+
+    settings.reading = PictureReading::BlackAndWhite;
+    settings.threshold = 50;
+    EXPECT_TRUE(SamePixels(ReadingPreview(picture, settings), Split(picture, 127.5, false)));
+    settings.invert = true;
+    EXPECT_TRUE(SamePixels(ReadingPreview(picture, settings), Split(picture, 127.5, true)));
+    settings.invert = false;
+    settings.threshold = kAutomaticThreshold;
+    const unsigned char twoGreys[4] = {60, 200, 60, 200};
+    EXPECT_TRUE(SamePixels(ReadingPreview(Stripes(twoGreys), settings), Split(Stripes(twoGreys), 130, false)));
+    EXPECT_EQ(AutomaticThresholdPercent(Stripes(twoGreys)), 24) << "the split just above the darker grey";
+
+    settings.reading = PictureReading::Photo;
+    const wxImage photo = ReadingPreview(picture, settings);
+    for (int i = 0; i < 4; ++i) {
+        const double expected = 255.0 * (1.0 - std::pow(1.0 - greys[i] / 255.0, 1.5));
+        EXPECT_NEAR(photo.GetRed(i * 60 + 30, 40), expected, 1.5) << "grey " << int(greys[i]);
+    }
+    // A transparent picture is white paper, whatever the reading.
+    wxImage transparent = Flat(30, 20, 0);
+    transparent.InitAlpha();
+    std::fill(transparent.GetAlpha(), transparent.GetAlpha() + 30 * 20, 0);
+    EXPECT_EQ(ReadingPreview(transparent, settings).GetRed(5, 5), 255);
+    EXPECT_FALSE(ReadingPreview(transparent, settings).HasAlpha());
 }
 
 } // namespace

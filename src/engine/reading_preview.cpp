@@ -1,0 +1,51 @@
+#include "engine/reading_preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/image_preparation.h"
+#include "engine/tone.h"
+
+namespace {
+
+wxImage Opaque(const wxImage& picture)
+{
+    wxImage copy = picture.Copy();
+    if (copy.HasMask())
+        copy.InitAlpha();
+    FlattenTransparency(copy);
+    if (copy.HasAlpha())
+        copy.ClearAlpha();
+    return copy;
+}
+
+} // namespace
+
+wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
+{
+    if (!picture.IsOk() || settings.reading == PictureReading::AsDrawn)
+        return picture;
+    wxImage preview = Opaque(picture);
+    unsigned char* rgb = preview.GetData();
+    const size_t count = static_cast<size_t>(preview.GetWidth()) * static_cast<size_t>(preview.GetHeight());
+    if (settings.reading == PictureReading::Photo) {
+        const DarknessTable darkness(settings.invert);
+        for (size_t i = 0; i < count; ++i, rgb += 3) {
+            const float dark = darkness(LuminanceThousandths(rgb));
+            rgb[0] = rgb[1] = rgb[2] = static_cast<unsigned char>(std::lround(255.0f * (1.0f - dark)));
+        }
+        return preview;
+    }
+    const int32_t limit = settings.threshold == kAutomaticThreshold ? AutomaticLuminanceLimit(preview)
+                                                                     : LuminanceLimitForPercent(settings.threshold);
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+        const bool black = (LuminanceThousandths(rgb) < limit) != settings.invert;
+        rgb[0] = rgb[1] = rgb[2] = black ? 0 : 255;
+    }
+    return preview;
+}
+
+int AutomaticThresholdPercent(const wxImage& picture)
+{
+    return picture.IsOk() ? PercentForLuminanceLimit(AutomaticLuminanceLimit(Opaque(picture))) : 50;
+}

@@ -1,0 +1,15 @@
+// The picture as a reading of it sees it, for showing beside the art.
+#pragma once
+
+#include <wx/image.h>
+
+#include "engine/run_settings.h"
+
+// Photo: the darkness it aims at, as greys (white where it aims at no ink); Black and
+// white: the picture split into black and white; as drawn: the picture itself. Transparent
+// parts come out white and the result has no alpha. `picture` is usually a copy scaled to
+// the view; the automatic threshold is then taken from that copy.
+wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings);
+
+// The threshold that Black and white picks by itself for `picture`, in percent.
+int AutomaticThresholdPercent(const wxImage& picture);
