@@ -18,6 +18,8 @@
 #include "cli/replacing_file.h"
 #include "engine/conversion_run.h"
 #include "engine/convert_picture.h"
+#include "engine/fitting_columns.h"
+#include "engine/paste_target.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
 
@@ -40,8 +42,8 @@ int Report(CliStreams& io, const std::string& problem, int exitCode)
 class CliObserver : public RunObserver {
 public:
     // `started`: when the run began (reading the picture included).
-    CliObserver(const CliOptions& options, CliStreams& io, Clock::time_point started)
-        : m_options(options), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet), m_started(started)
+    CliObserver(const CliOptions& options, DocumentFormat format, CliStreams& io, Clock::time_point started)
+        : m_format(format), m_io(io), m_showProgress(io.errIsTerminal && !options.quiet), m_started(started)
     {
     }
 
@@ -63,7 +65,7 @@ public:
 
     void OnRowClosed(const wxString& text, size_t unchangedLength) override
     {
-        if (m_options.format == DocumentFormat::Html)
+        if (m_format == DocumentFormat::Html)
             m_bodyBytes.OnRowClosed(text, unchangedLength);
     }
 
@@ -80,14 +82,14 @@ public:
     // True, with `bytes` set, when the bytes encoded row by row are those of `body`.
     bool BodyBytes(const wxString& body, std::string_view& bytes) const
     {
-        if (m_options.format != DocumentFormat::Html || !m_bodyBytes.Matches(body))
+        if (m_format != DocumentFormat::Html || !m_bodyBytes.Matches(body))
             return false;
         bytes = m_bodyBytes.Bytes();
         return true;
     }
 
 private:
-    const CliOptions& m_options;
+    const DocumentFormat m_format;
     CliStreams& m_io;
     const bool m_showProgress;
     const Clock::time_point m_started;
@@ -133,6 +135,8 @@ std::string BuildCliDocument(const wxString& body, DocumentFormat format)
         return BuildHtmlDocumentUtf8(body, kPreviewFontSize);
     wxString text(body);
     text.Replace(wxT("<br/>"), wxT("\n"));
+    if (!text.EndsWith(wxT("\n")))
+        text += wxT("\n");
     std::string bytes;
     AppendUtf8(bytes, text);
     return bytes;
@@ -166,7 +170,8 @@ int RunCli(const CliOptions& options, CliStreams& io)
     if (!toStandardOutput && !file.Open(options.outputPath))
         return Report(io, file.Error(), kExitInputOutput);
 
-    CliObserver observer(options, io, started);
+    const DocumentFormat format = options.box > 0 ? DocumentFormat::Text : ChosenFormat(options, io.outIsTerminal);
+    CliObserver observer(options, format, io, started);
     const int workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     ConversionResult result;
     {
@@ -184,6 +189,14 @@ int RunCli(const CliOptions& options, CliStreams& io)
         io.err << result.lineTooLongMessage.utf8_string() << "\n";
         io.err.flush();
     }
+    const PasteBoxes& boxes = result.boxes;
+    if (options.box > static_cast<long>(boxes.Count())) {
+        return Report(io,
+                      "--box " + std::to_string(options.box) + ": the art has " + std::to_string(boxes.Count()) +
+                          (boxes.Count() == 1 ? " box" : " boxes"),
+                      kExitUsage);
+    }
+    const bool overLong = boxes.overLongLine >= 0 && options.settings.target.limitCount > 0;
 
     // The document in pieces: start, body and end of the XHTML document when the body's
     // bytes are ready, or the whole document built from the text.
@@ -191,12 +204,15 @@ int RunCli(const CliOptions& options, CliStreams& io)
     std::vector<std::string_view> pieces;
     std::string start, end;
     std::string_view body;
-    if (observer.BodyBytes(result.text, body)) {
+    if (options.box > 0) {
+        whole = BuildCliDocument(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text);
+        pieces = {whole};
+    } else if (observer.BodyBytes(result.text, body)) {
         start = HtmlDocumentStartUtf8(kPreviewFontSize);
         end = HtmlDocumentEndUtf8(kPreviewFontSize);
         pieces = {start, body, end};
     } else {
-        whole = BuildCliDocument(result.text, options.format);
+        whole = BuildCliDocument(result.text, format);
         pieces = {whole};
     }
     if (toStandardOutput) {
@@ -220,11 +236,19 @@ int RunCli(const CliOptions& options, CliStreams& io)
     }
 
     if (!options.quiet) {
-        io.err << FormatFinishedStatus(result.markCount, result.charCount).utf8_string()
-               << "\n";
+        std::string status = FormatFinishedStatus(result.markCount, result.charCount).utf8_string();
+        if (options.settings.target.limitCount > 0)
+            status += " " + FormatBoxCount(boxes.Count(), options.settings.target).utf8_string();
+        io.err << status << "\n";
         io.err.flush();
     }
-    return result.lineTooLong ? kExitLineTooLong : kExitSuccess;
+    if (overLong) {
+        const int columns = LargestFittingColumns(loaded.image, options.settings, workerThreads);
+        io.err << kProgramName << ": "
+               << FormatOverLongLine(boxes, options.settings.target, columns).utf8_string() << "\n";
+        io.err.flush();
+    }
+    return result.lineTooLong || overLong ? kExitLineTooLong : kExitSuccess;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, CliStreams& io)
@@ -261,6 +285,7 @@ int CliMain(int argc, char** argv)
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CliStreams io{std::cin, std::cout, std::cerr};
     io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    io.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     struct winsize size {};
     if (io.errIsTerminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         io.terminalColumns = size.ws_col;

@@ -29,12 +29,15 @@ struct CliStreams {
     // is still going progressDelay after the run began (reading the picture included),
     // so small pictures finish without it.
     bool errIsTerminal = false;
+    // Without a format asked for, a terminal gets the text alone.
+    bool outIsTerminal = false;
     int terminalColumns = 80;
     std::chrono::milliseconds progressDelay{250};
 };
 
 // The bytes written for a document body: the XHTML document of the preview, or the body
-// alone with every "<br/>" turned into a newline, both UTF-8.
+// alone with every "<br/>" turned into a newline and a newline after the last line too
+// (a text stopped before its last line break gets one), both UTF-8.
 std::string BuildCliDocument(const wxString& body, DocumentFormat format);
 
 // A bar and the window's working status, cut to fit `columns` - 1 characters.

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -75,6 +76,18 @@ std::vector<std::string> FormatNames()
         names.push_back(choice.name);
     return names;
 }
+
+std::vector<std::string> TargetNames()
+{
+    std::vector<std::string> names;
+    for (const PasteTarget& target : kPasteTargets)
+        names.push_back(target.name);
+    return names;
+}
+
+// A custom target's characters, and the boxes --box can name.
+constexpr SettingRange kCustomTargetRange{1, 999999999};
+constexpr SettingRange kBoxRange{1, 999999999};
 
 std::vector<std::string> FillNames()
 {
@@ -187,6 +200,39 @@ std::vector<OptionEntry> OptionEntries()
          }},
         {0, "--invert", "", "light drawing on a dark ground (with Photo or Black and white)",
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.invert = true; }},
+        {0, "--columns", "N", "scale the picture so that rows have N characters (" + RangeText(kColumnsRange) + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.columns = static_cast<int>(ReadNumber(option, value, kColumnsRange));
+         }},
+        {0, "--rows", "N",
+         "scale the picture so that the art has N lines (" + RangeText(kRowsRange) +
+             ");\nwith --columns, it fits inside both",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.rows = static_cast<int>(ReadNumber(option, value, kRowsRange));
+         }},
+        {0, "--target", "NAME|N",
+         "group the lines into boxes that fit where they are pasted:\n" + Joined(TargetNames(), ", ", " or ") +
+             ",\nor N characters (" + RangeText(kCustomTargetRange) + ")",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             if (const PasteTarget* target = FindPasteTarget(value)) {
+                 o.settings.target = *target;
+                 return;
+             }
+             if (value.find_first_not_of("0123456789+-") == std::string::npos)
+                 o.settings.target = CustomPasteTarget(ReadNumber(option, value, kCustomTargetRange));
+             else
+                 Fail(option + ": " + Quoted(value) + " is not a target (expected " +
+                      Joined(TargetNames(), ", ", " or ") + ", or a number of characters)");
+         }},
+        {0, "--box", "K", "write box K of the target alone, as text",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.box = ReadNumber(option, value, kBoxRange);
+         }},
+        {0, "--dark", "", "for a place that shows light text on dark: Photo and Black and\nwhite are inverted "
+                          "(implied by a dark --target)",
+         [](CliOptions& o, const std::string&, const std::string&) { o.dark = true; }},
+        {0, "--no-dark", "", "not inverted for a dark --target",
+         [](CliOptions& o, const std::string&, const std::string&) { o.dark = false; }},
         {'q', "--quiet", "", "no status line",
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {'h', "--help", "", "show this help and exit",
@@ -260,8 +306,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return Problem("unknown option " +
                            Quoted(word.compare(0, 2, "--") == 0 ? word.substr(0, word.find('=')) : word));
     }
-    if (result.options.settings.invert && result.options.settings.reading == PictureReading::AsDrawn)
+    RunSettings& settings = result.options.settings;
+    if (settings.invert && settings.reading == PictureReading::AsDrawn)
         return Problem("--invert works with --photo, --detail, --bw or --threshold");
+    if (settings.target.limitCount > 0 && settings.splitLines)
+        return Problem("--target and --split both group the lines: choose one");
+    if (result.options.box > 0 && settings.target.limitCount == 0)
+        return Problem("--box needs a --target");
+    // A place that shows light text on dark gets the art inverted where the reading can.
+    if (result.options.dark.value_or(settings.target.darkByDefault) && settings.reading != PictureReading::AsDrawn)
+        settings.invert = true;
     if (images.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
     if (images.size() > 1)
@@ -269,6 +323,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     result.options.imagePath = images[0];
     result.action = CommandAction::Run;
     return result;
+}
+
+DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal)
+{
+    if (options.format)
+        return *options.format;
+    const std::string& path = options.outputPath;
+    const size_t dot = path.rfind('.');
+    if (!path.empty() && path != "-" && dot != std::string::npos && path.find('/', dot) == std::string::npos) {
+        std::string extension = path.substr(dot + 1);
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "txt")
+            return DocumentFormat::Text;
+        if (extension == "html" || extension == "htm" || extension == "xhtml")
+            return DocumentFormat::Html;
+    }
+    const bool toStandardOutput = path.empty() || path == "-";
+    return toStandardOutput && outputIsTerminal ? DocumentFormat::Text : DocumentFormat::Html;
 }
 
 std::string UsageText()

@@ -2,6 +2,7 @@
 // happens here: the result says what to do, or names the problem with the command line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,20 @@ enum class DocumentFormat {
 struct CliOptions {
     std::string imagePath;  // "-" reads standard input
     std::string outputPath; // empty or "-": standard output
-    DocumentFormat format = DocumentFormat::Html;
+    // Unset: from the output file's extension, else text on a terminal, else the document.
+    std::optional<DocumentFormat> format;
     RunSettings settings;
+    // Write box `box` (from 1) of the paste target alone, as text; 0: the whole art.
+    long box = 0;
+    // --dark or --no-dark; unset: as the paste target shows text.
+    std::optional<bool> dark;
     bool quiet = false;
 };
+
+// The format to write: the one asked for, else the output file's extension decides
+// (.txt: text; .html, .htm, .xhtml: the document), else text when standard output is a
+// terminal, else the document.
+DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal);
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
 

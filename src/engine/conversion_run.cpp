@@ -2,10 +2,9 @@
 
 #include <chrono>
 
-#include <wx/intl.h>
-
 #include "engine/cell_source.h"
 #include "engine/cell_text.h"
+#include "engine/grid_size.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 #include "engine/parallel_rows.h"
@@ -118,14 +117,15 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     // the picture as it stands: no blur, nothing to flatten, no threshold taken from the
     // whole picture, rows handed out in parallel.
     const bool readsWholePicture =
-        options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold;
+        (options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold) ||
+        options.columns != kNoSize || options.rows != kNoSize;
     if (arriving && (!parallel || options.blur || readsWholePicture || source.HasAlpha() || source.HasMask())) {
         if (!arriving->WaitForAll())
             return;
         arriving = nullptr;
     }
 
-    WorkingPicture working = ChooseWorkingPicture(source, options.border, options.blur);
+    WorkingPicture working = ChooseWorkingPicture(ScaleForGrid(source, options), options.border, options.blur);
     const int margin = working.margin;
     host.OnRunStarted(static_cast<int64_t>(working.image.GetWidth() + 2 * margin) *
                       (working.image.GetHeight() + margin));
@@ -144,16 +144,4 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     if (host.SplitLines() && !state.cancelRequested)
         SplitIntoBoxes(host.SplitMaximum(), state);
     host.ShowDocument(state.outputText);
-}
-
-wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount)
-{
-    return wxString::Format(_("Working: %i%% - %g of %g Chars are Krevos."), static_cast<int>(percent), markCount,
-                            charCount);
-}
-
-wxString FormatFinishedStatus(double markCount, double charCount)
-{
-    return wxString::Format(_("Finished: 100%% - %g of %g Chars are Krevos. %g Root-Characters."), markCount,
-                            charCount, charCount - markCount);
 }

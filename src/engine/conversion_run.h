@@ -14,6 +14,7 @@
 
 #include "engine/conversion_host.h"
 #include "engine/run_state.h"
+#include "engine/status_text.h"
 
 class RowFeed;
 
@@ -31,6 +32,3 @@ class RowFeed;
 void RunConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host, RunState& state,
                    RowFeed* arriving = nullptr);
 
-// Status texts, with the counts formatted as "%g".
-wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount);
-wxString FormatFinishedStatus(double markCount, double charCount);

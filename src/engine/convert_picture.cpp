@@ -68,5 +68,8 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
     result.markCount = state.markCount;
     result.charCount = state.charCount;
     result.pictureFailed = arriving != nullptr && arriving->Failed();
+    result.boxes = GroupIntoBoxes(result.text, settings.target);
+    if (settings.target.limitCount > 0)
+        result.text = BoxedBody(result.boxes);
     return result;
 }

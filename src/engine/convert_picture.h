@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "engine/conversion_host.h"
+#include "engine/paste_target.h"
 #include "engine/run_settings.h"
 
 class RowFeed;
@@ -20,6 +21,9 @@ struct ConversionResult {
     wxString lineTooLongMessage;
     // The arriving picture could not be finished: the text means nothing.
     bool pictureFailed = false;
+    // The lines grouped for the paste target (one box for Anywhere); with a target that
+    // has limits, `text` announces each box.
+    PasteBoxes boxes;
 };
 
 // The options read when a run with these settings starts.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kBorderWidth = 10;   // white columns on each side
-constexpr int kBorderHeight = 10;  // white rows at the bottom only
 constexpr int kBlurRadius = 5;
 constexpr int kBlurArea = 2 * kBlurRadius + 1;  // samples averaged per output sample
 // A cell is blank or solid once more than (its area - this) pixels are white or dark.

@@ -7,6 +7,10 @@
 
 #include <wx/image.h>
 
+// The white border: columns on each side, rows at the bottom only.
+constexpr int kBorderWidth = 10;
+constexpr int kBorderHeight = 10;
+
 // Spacing of the cell grid in pixels. Cells are 20 x 20, so a horizontal step below 20
 // makes neighbouring cells of a row overlap and a vertical step above 20 skips the image
 // rows between two cell rows.

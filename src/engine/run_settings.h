@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/paste_target.h"
+
 // An inclusive range of whole numbers.
 struct SettingRange {
     long minimum;
@@ -41,6 +43,11 @@ constexpr int kDetailStart = 65;
 constexpr SettingRange kThresholdRange{0, 100};
 constexpr int kAutomaticThreshold = -1;
 
+// "Columns" and "Rows": the size of the art in characters, or kNoSize.
+constexpr int kNoSize = 0;
+constexpr SettingRange kColumnsRange{1, 5000};
+constexpr SettingRange kRowsRange{1, 5000};
+
 // The font size of the document's font wrapper.
 constexpr int kPreviewFontSize = 2;
 
@@ -75,6 +82,11 @@ struct PictureSettings {
     int detail = kDetailStart;             // kDetailRange, Photo only
     int threshold = kAutomaticThreshold;   // kThresholdRange or automatic, Black and white only
     bool invert = false;                   // light drawing on a dark ground: Photo and Black and white
+    // The art's size in characters: the picture is scaled so that rows have exactly this
+    // many cells, or the art exactly this many lines; with both, it fits inside both.
+    // kNoSize: the picture's own size.
+    int columns = kNoSize;
+    int rows = kNoSize;
 };
 
 // Every setting of one run, as the panel stands at start-up unless changed.
@@ -87,4 +99,6 @@ struct RunSettings : PictureSettings {
     bool splitLines = false;
     long splitMaximum = kSplitStart;
     bool showPreview = false; // "Show preview (slow)"
+    // Where the art is pasted: its lines are grouped into boxes that fit there.
+    PasteTarget target = kPasteTargets[0];
 };

@@ -29,7 +29,7 @@ TEST(CommandLineDefaults, AreTheStartUpSettingsOfTheWindow)
 
     EXPECT_EQ(o.imagePath, "picture.png");
     EXPECT_EQ(o.outputPath, "");
-    EXPECT_EQ(o.format, DocumentFormat::Html);
+    EXPECT_FALSE(o.format.has_value()) << "chosen from the output when not asked for";
     EXPECT_EQ(o.settings.border, start.border);
     EXPECT_TRUE(o.settings.border);
     EXPECT_EQ(o.settings.blur, start.blur);
@@ -70,7 +70,7 @@ const AcceptedCase kAcceptedCases[] = {
     {"output_equals", {"--output=out.xhtml", "p.png"}, [](CliOptions& o) { o.outputPath = "out.xhtml"; }},
     {"output_dash", {"-o", "-", "p.png"}, [](CliOptions& o) { o.outputPath = "-"; }},
     {"format_text", {"--format", "text", "p.png"}, [](CliOptions& o) { o.format = DocumentFormat::Text; }},
-    {"format_html", {"--format=html", "p.png"}, [](CliOptions&) {}},
+    {"format_html", {"--format=html", "p.png"}, [](CliOptions& o) { o.format = DocumentFormat::Html; }},
     // Tint positions 25..35 give thresholds |N - 55|: 30..20.
     {"tint_25", {"--tint", "25", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 30; }},
     {"tint_28", {"--tint=28", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 27; }},

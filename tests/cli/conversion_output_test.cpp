@@ -363,11 +363,16 @@ TEST(StatusLine, IsTheFinishedStatusWithTheRunsCounts)
         const EngineResult expected = RunEngine(pictures.shapes, settings);
         ASSERT_GT(expected.markCount, 0);
         EXPECT_EQ(r.err, FormatFinishedStatus(expected.markCount, expected.charCount).utf8_string() + "\n");
-        // The counts are whole numbers below a million here, so "%g" writes them in full.
-        const long marks = static_cast<long>(expected.markCount);
-        const long chars = static_cast<long>(expected.charCount);
-        EXPECT_EQ(r.err, "Finished: 100% - " + std::to_string(marks) + " of " + std::to_string(chars) +
-                             " Chars are Krevos. " + std::to_string(chars - marks) + " Root-Characters.\n");
+        // The counts are whole numbers below a million here, with a comma before the hundreds.
+        const auto grouped = [](double count) {
+            const long n = static_cast<long>(count);
+            return n >= 1000 ? std::to_string(n / 1000) + "," + std::string(3 - std::to_string(n % 1000).size(), '0') +
+                                   std::to_string(n % 1000)
+                             : std::to_string(n);
+        };
+        EXPECT_EQ(r.err, "Finished: 100% - " + grouped(expected.markCount) + " of " + grouped(expected.charCount) +
+                             " Chars are Krevos. " + grouped(expected.charCount - expected.markCount) +
+                             " Root-Characters.\n");
     }
 }
 

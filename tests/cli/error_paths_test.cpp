@@ -293,9 +293,10 @@ TEST_P(SplitOverflow, WritesTheTextSoFarAndExitsWithThree)
 
     const std::string document = ReadBytes(scene.output);
     if (c.text) {
+        // Text ends with a newline, also when the run stopped before the line's break.
         wxString text = expected.body;
         text.Replace("<br/>", "\n");
-        EXPECT_TRUE(document == text.utf8_string());
+        EXPECT_TRUE(document == text.utf8_string() + "\n");
     } else {
         EXPECT_TRUE(document == BuildHtmlDocumentUtf8(expected.body, 2));
     }

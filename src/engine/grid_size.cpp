@@ -1,0 +1,61 @@
+#include "engine/grid_size.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/image_preparation.h"
+
+namespace {
+
+// The white margin the border adds: left and right, and below.
+constexpr int kBorderSides = 2 * kBorderWidth;
+constexpr int kBorderBelow = kBorderHeight;
+
+// Cells of `step` pixels that a run starting at 0 visits along `length` pixels.
+int CellCount(int length, int step)
+{
+    return length > 0 ? (length + step - 1) / step : 0;
+}
+
+} // namespace
+
+GridSize GridSizeOf(int width, int height, const PictureSettings& settings)
+{
+    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    GridSize size;
+    size.columns = CellCount(width + (settings.border ? kBorderSides : 0), steps.horizontal);
+    size.rows = CellCount(height + (settings.border ? kBorderBelow : 0), steps.vertical);
+    return size;
+}
+
+wxSize ScaledPictureSize(int width, int height, const PictureSettings& settings)
+{
+    if ((settings.columns == kNoSize && settings.rows == kNoSize) || width <= 0 || height <= 0)
+        return wxSize(width, height);
+    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    // The widest and highest pictures whose grids have the cells asked for.
+    const double wide = settings.columns != kNoSize
+                            ? settings.columns * steps.horizontal - (settings.border ? kBorderSides : 0)
+                            : 0;
+    const double high =
+        settings.rows != kNoSize ? settings.rows * steps.vertical - (settings.border ? kBorderBelow : 0) : 0;
+    double scale = 0;
+    if (settings.columns != kNoSize)
+        scale = wide / width;
+    if (settings.rows != kNoSize)
+        scale = settings.columns != kNoSize ? std::min(scale, high / height) : high / height;
+    // Rounding down keeps the grid inside what was asked; the other side follows the aspect.
+    const int scaledWidth = std::max(1, static_cast<int>(std::floor(width * scale + 1e-9)));
+    const int scaledHeight = std::max(1, static_cast<int>(std::floor(height * scale + 1e-9)));
+    return wxSize(scaledWidth, scaledHeight);
+}
+
+wxImage ScaleForGrid(const wxImage& picture, const PictureSettings& settings)
+{
+    if (!picture.IsOk())
+        return picture;
+    const wxSize size = ScaledPictureSize(picture.GetWidth(), picture.GetHeight(), settings);
+    if (size == picture.GetSize())
+        return picture;
+    return picture.Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_HIGH);
+}

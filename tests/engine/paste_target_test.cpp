@@ -1,0 +1,187 @@
+// Paste targets: counting text in each place's unit, grouping lines into boxes that fit,
+// the size of the art in characters, and the widest art that fits a target.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include <wx/image.h>
+
+#include "engine/convert_picture.h"
+#include "engine/fitting_columns.h"
+#include "engine/grid_size.h"
+#include "engine/paste_target.h"
+
+namespace {
+
+TEST(MeasureText, CountsEachUnit)
+{
+    // "a", "." with two marks, a newline, "é" (one code point), a character beyond the BMP.
+    const wxString text = wxString::FromUTF8("a.\xCC\xB4\xCD\xA2\n\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(MeasureText(text, TextUnit::Characters), 7);
+    EXPECT_EQ(MeasureText(text, TextUnit::Utf16Units), 8);
+    EXPECT_EQ(MeasureText(text, TextUnit::Graphemes), 5);
+    EXPECT_EQ(MeasureText(text, TextUnit::Utf8Bytes), 1 + 1 + 2 + 2 + 1 + 2 + 4);
+}
+
+// A body of `count` lines of random length, each a few cells of a base character and marks.
+wxString RandomBody(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    wxString body;
+    for (int line = 0; line < count; ++line) {
+        const int cells = static_cast<int>(rng() % 60);
+        for (int c = 0; c < cells; ++c) {
+            body += wxT('.');
+            for (unsigned m = rng() % 6; m > 0; --m)
+                body += static_cast<wxChar>(0x300 + rng() % 0x60);
+        }
+        body += wxT("<br/>");
+    }
+    return body;
+}
+
+bool BoxFits(const wxString& box, const PasteTarget& target)
+{
+    for (int i = 0; i < target.limitCount; ++i) {
+        if (MeasureText(box, target.limits[i].unit) > target.limits[i].maximum)
+            return false;
+    }
+    return true;
+}
+
+TEST(GroupIntoBoxes, EveryBoxFitsAndTogetherTheyHoldEveryLine)
+{
+    PasteTarget targets[] = {kPasteTargets[1], kPasteTargets[3], kPasteTargets[5], kPasteTargets[6],
+                             CustomPasteTarget(150)};
+    for (const PasteTarget& target : targets) {
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(testing::Message() << target.name << " seed " << seed);
+            const wxString body = RandomBody(80, seed);
+            const PasteBoxes boxes = GroupIntoBoxes(body, target);
+            ASSERT_GT(boxes.Count(), 1u);
+            long overLong = -1;
+            for (size_t line = 0; line < boxes.lines.size() && overLong < 0; ++line) {
+                if (!BoxFits(boxes.lines[line], target))
+                    overLong = static_cast<long>(line);
+            }
+            EXPECT_EQ(boxes.overLongLine, overLong);
+            wxString joined;
+            for (size_t b = 0; b < boxes.Count(); ++b) {
+                const wxString box = boxes.BoxText(b);
+                EXPECT_TRUE(BoxFits(box, target) || boxes.starts[b + 1] - boxes.starts[b] == 1) << "box " << b;
+                // As few boxes as the order allows: the next line would not have fitted.
+                if (b + 1 < boxes.Count()) {
+                    EXPECT_FALSE(BoxFits(box + wxT("\n") + boxes.lines[boxes.starts[b + 1]], target)) << "box " << b;
+                }
+                joined += box + wxT("\n");
+            }
+            wxString expected = body;
+            expected.Replace(wxT("<br/>"), wxT("\n"));
+            EXPECT_EQ(joined, expected);
+        }
+    }
+}
+
+TEST(GroupIntoBoxes, ALineLongerThanTheTargetStandsAloneAndIsNamed)
+{
+    const PasteTarget target = CustomPasteTarget(10);
+    const PasteBoxes boxes = GroupIntoBoxes(wxT("abc<br/>def<br/>0123456789ab<br/>gh<br/>"), target);
+    EXPECT_EQ(boxes.overLongLine, 2);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(boxes.BoxText(0), wxT("abc\ndef"));
+    EXPECT_EQ(boxes.BoxText(1), wxT("0123456789ab"));
+    EXPECT_EQ(boxes.BoxText(2), wxT("gh"));
+    EXPECT_EQ(BoxedBody(boxes), wxT("Box 1 of 3:<br/>abc<br/>def<br/>Box 2 of 3:<br/>0123456789ab<br/>"
+                                    "Box 3 of 3:<br/>gh<br/>"));
+}
+
+wxImage Noise(int width, int height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    wxImage image(width, height, false);
+    unsigned char* p = image.GetData();
+    for (int i = 0; i < width * height * 3; ++i)
+        p[i] = static_cast<unsigned char>(rng() % 256);
+    return image;
+}
+
+// The cells of each line of a body: base characters, marks not counted.
+std::vector<int> CellsPerLine(const wxString& body)
+{
+    std::vector<int> lines(1, 0);
+    for (size_t i = 0; i < body.length(); ++i) {
+        if (body.compare(i, 5, wxT("<br/>")) == 0) {
+            lines.push_back(0);
+            i += 4;
+        } else if (body[i].GetValue() < 0x300 || body[i].GetValue() > 0x36F) {
+            ++lines.back();
+        }
+    }
+    lines.pop_back();
+    return lines;
+}
+
+TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
+{
+    const wxImage picture = Noise(333, 171, 5);
+    struct Case {
+        bool border;
+        int width;
+        int columns;
+        int rows;
+    };
+    for (const Case c : {Case{true, 180, 40, kNoSize}, Case{false, 120, 77, kNoSize}, Case{true, 180, kNoSize, 9},
+                         Case{false, 90, kNoSize, 30}, Case{true, 150, 500, kNoSize}, Case{true, 180, 60, 6},
+                         Case{true, 180, 20, 50}}) {
+        SCOPED_TRACE(testing::Message() << "border " << c.border << " width " << c.width << " columns " << c.columns
+                                        << " rows " << c.rows);
+        RunSettings settings;
+        settings.border = c.border;
+        settings.widthSlider = c.width;
+        settings.columns = c.columns;
+        settings.rows = c.rows;
+        settings.blockMode = true; // every line keeps all its cells
+        RunObserver quiet;
+        const std::vector<int> lines = CellsPerLine(ConvertPicture(picture, settings, 1, quiet).text);
+        ASSERT_FALSE(lines.empty());
+        for (const int cells : lines)
+            EXPECT_EQ(cells, lines[0]);
+        const int columns = lines[0];
+        const int rows = static_cast<int>(lines.size());
+        if (c.columns != kNoSize && c.rows != kNoSize) {
+            EXPECT_LE(columns, c.columns);
+            EXPECT_LE(rows, c.rows);
+            EXPECT_TRUE(columns == c.columns || rows == c.rows);
+        } else if (c.columns != kNoSize) {
+            EXPECT_EQ(columns, c.columns);
+        } else {
+            EXPECT_EQ(rows, c.rows);
+        }
+        // The aspect of the scaled picture stays the picture's.
+        const wxSize scaled = ScaledPictureSize(picture.GetWidth(), picture.GetHeight(), settings);
+        EXPECT_NEAR(static_cast<double>(scaled.GetWidth()) / scaled.GetHeight(),
+                    static_cast<double>(picture.GetWidth()) / picture.GetHeight(), 0.02 * scaled.GetWidth() / 10);
+    }
+}
+
+TEST(LargestFittingColumns, TheAnswerFitsAndOneMoreDoesNot)
+{
+    const wxImage picture = Noise(600, 200, 8);
+    for (const long limit : {300L, 700L}) {
+        RunSettings settings;
+        settings.reading = PictureReading::Photo;
+        settings.target = CustomPasteTarget(limit);
+        RunObserver quiet;
+        ASSERT_GE(ConvertPicture(picture, settings, 1, quiet).boxes.overLongLine, 0) << "too long as it is";
+        const int columns = LargestFittingColumns(picture, settings, 2);
+        SCOPED_TRACE(testing::Message() << "limit " << limit << " columns " << columns);
+        ASSERT_GT(columns, 1);
+        settings.columns = columns;
+        EXPECT_EQ(ConvertPicture(picture, settings, 1, quiet).boxes.overLongLine, -1);
+        settings.columns = columns + 1;
+        EXPECT_GE(ConvertPicture(picture, settings, 1, quiet).boxes.overLongLine, 0);
+    }
+}
+
+} // namespace
