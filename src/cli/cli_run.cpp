@@ -15,7 +15,7 @@
 #include <wx/init.h>
 
 #include "cli/picture_input.h"
-#include "cli/replacing_file.h"
+#include "output/replacing_file.h"
 #include "engine/conversion_run.h"
 #include "engine/convert_picture.h"
 #include "engine/fitting_columns.h"
@@ -129,19 +129,6 @@ void ReportLibraryAssertion(const wxString& file, int line, const wxString& func
 
 } // namespace
 
-std::string BuildCliDocument(const wxString& body, DocumentFormat format)
-{
-    if (format == DocumentFormat::Html)
-        return BuildHtmlDocumentUtf8(body, kPreviewFontSize);
-    wxString text(body);
-    text.Replace(wxT("<br/>"), wxT("\n"));
-    if (!text.EndsWith(wxT("\n")))
-        text += wxT("\n");
-    std::string bytes;
-    AppendUtf8(bytes, text);
-    return bytes;
-}
-
 std::string FormatProgressLine(const ConversionProgress& progress, int columns)
 {
     const int64_t percent = std::clamp<int64_t>(progress.percent, 0, 100);
@@ -205,14 +192,14 @@ int RunCli(const CliOptions& options, CliStreams& io)
     std::string start, end;
     std::string_view body;
     if (options.box > 0) {
-        whole = BuildCliDocument(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text);
+        whole = DocumentBytes(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text);
         pieces = {whole};
     } else if (observer.BodyBytes(result.text, body)) {
         start = HtmlDocumentStartUtf8(kPreviewFontSize);
         end = HtmlDocumentEndUtf8(kPreviewFontSize);
         pieces = {start, body, end};
     } else {
-        whole = BuildCliDocument(result.text, format);
+        whole = DocumentBytes(result.text, format);
         pieces = {whole};
     }
     if (toStandardOutput) {

@@ -35,11 +35,6 @@ struct CliStreams {
     std::chrono::milliseconds progressDelay{250};
 };
 
-// The bytes written for a document body: the XHTML document of the preview, or the body
-// alone with every "<br/>" turned into a newline and a newline after the last line too
-// (a text stopped before its last line break gets one), both UTF-8.
-std::string BuildCliDocument(const wxString& body, DocumentFormat format);
-
 // A bar and the window's working status, cut to fit `columns` - 1 characters.
 std::string FormatProgressLine(const ConversionProgress& progress, int columns);
 

@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -330,17 +329,11 @@ DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal)
     if (options.format)
         return *options.format;
     const std::string& path = options.outputPath;
-    const size_t dot = path.rfind('.');
-    if (!path.empty() && path != "-" && dot != std::string::npos && path.find('/', dot) == std::string::npos) {
-        std::string extension = path.substr(dot + 1);
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == "txt")
-            return DocumentFormat::Text;
-        if (extension == "html" || extension == "htm" || extension == "xhtml")
-            return DocumentFormat::Html;
-    }
     const bool toStandardOutput = path.empty() || path == "-";
+    if (!toStandardOutput) {
+        if (const std::optional<DocumentFormat> format = FormatForPath(path))
+            return *format;
+    }
     return toStandardOutput && outputIsTerminal ? DocumentFormat::Text : DocumentFormat::Html;
 }
 

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "engine/run_settings.h"
+#include "output/document_format.h"
 
 extern const char kProgramName[];
-
-enum class DocumentFormat {
-    Html, // the XHTML document the window shows
-    Text, // the body alone, every "<br/>" turned into a newline
-};
 
 // Every default is the window's start-up setting.
 struct CliOptions {

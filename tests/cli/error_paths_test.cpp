@@ -20,7 +20,7 @@
 #include <wx/image.h>
 
 #include "cli/cli_test_support.h"
-#include "cli/replacing_file.h"
+#include "output/replacing_file.h"
 #include "output/html_document.h"
 
 namespace {
@@ -374,40 +374,46 @@ TEST(ReplacingFile, FailedRenameRemovesTheTemporaryFile)
     EXPECT_EQ(ReadBytes(dir / "doc/inside"), "x");
 }
 
-// A run stopped by a signal while the document is being made leaves no temporary file.
-TEST(Signal, TerminationRemovesTheTemporaryFile)
+// A run ended by a signal while the document is being made leaves no temporary file, and
+// the output keeps what it held.
+TEST(Signal, EndingSignalsRemoveTheTemporaryFile)
 {
     ScratchDir dir;
     const std::string picture = dir / "large.png";
     ASSERT_TRUE(krevo_test::DrawTestPicture(2400, 1800).SaveFile(picture, wxBITMAP_TYPE_PNG));
-    ScratchDir outDir;
-    const std::string output = outDir / "art.xhtml";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN + 2}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        ScratchDir outDir;
+        const std::string output = outDir / "art.xhtml";
+        WriteBytes(output, kOldContent);
 
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        ::dup2(devNull, 0);
-        ::dup2(devNull, 2);
-        const std::string program = krevo_test::CliProgram();
-        ::execl(program.c_str(), program.c_str(), "--no-speed", "-o", output.c_str(), picture.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int devNull = ::open("/dev/null", O_RDWR);
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 2);
+            const std::string program = krevo_test::CliProgram();
+            ::execl(program.c_str(), program.c_str(), "--no-speed", "-o", output.c_str(), picture.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait for the temporary file beside the output, then end the run.
+        bool seen = false;
+        for (int i = 0; i < 1000 && !seen; ++i) {
+            seen = outDir.Names().size() > 1;
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(seen) << "no temporary file appeared";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal; use a larger picture";
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(outDir.Names(), std::vector<std::string>{"art.xhtml"});
+        EXPECT_EQ(ReadBytes(output), kOldContent);
     }
-    // Wait for the temporary file, then stop the run.
-    bool seen = false;
-    for (int i = 0; i < 1000 && !seen; ++i) {
-        seen = !outDir.Names().empty();
-        if (!seen)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(seen) << "no temporary file appeared";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal; use a larger picture";
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(outDir.Names(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Writing an output file so that its path never holds a half-written document: the bytes
 // go to a new hidden file in the same folder, which is renamed over the path once they
 // are all written. A failure, a Discard or the destructor removes the temporary file,
-// and so does an interrupt or termination signal that arrives while it exists.
+// and so does any signal that ends the process while it exists (all but SIGKILL).
 //
 // A path that names a device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in
 // place: such a file cannot be replaced, and must not be. A symbolic link to a file is

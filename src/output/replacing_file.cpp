@@ -1,4 +1,4 @@
-#include "cli/replacing_file.h"
+#include "output/replacing_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,8 +18,27 @@ namespace {
 char g_pendingPath[PATH_MAX + 1];
 volatile sig_atomic_t g_hasPending = 0;
 
-const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[sizeof kCleanupSignals / sizeof kCleanupSignals[0]];
+// Every signal whose default action ends the process and that a handler may catch: the
+// temporary file goes with the process however it ends, short of SIGKILL.
+const int kTerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                   SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+constexpr int kMostSignals = 128;
+int g_cleanupSignals[kMostSignals];
+int g_cleanupSignalCount = 0;
+struct sigaction g_previous[kMostSignals];
+
+// The terminating signals, the real-time ones included (their number is known only when
+// the program runs).
+void ListCleanupSignals()
+{
+    if (g_cleanupSignalCount > 0)
+        return;
+    for (int signal : kTerminatingSignals)
+        g_cleanupSignals[g_cleanupSignalCount++] = signal;
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && g_cleanupSignalCount < kMostSignals; ++signal)
+        g_cleanupSignals[g_cleanupSignalCount++] = signal;
+}
 
 void RemovePendingAndReraise(int signal)
 {
@@ -36,18 +55,19 @@ bool TrackPending(const std::string& path)
         return false;
     std::memcpy(g_pendingPath, path.c_str(), path.size() + 1);
     g_hasPending = 1;
+    ListCleanupSignals();
     struct sigaction action {};
     action.sa_handler = RemovePendingAndReraise;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < sizeof kCleanupSignals / sizeof kCleanupSignals[0]; ++i)
-        ::sigaction(kCleanupSignals[i], &action, &g_previous[i]);
+    for (int i = 0; i < g_cleanupSignalCount; ++i)
+        ::sigaction(g_cleanupSignals[i], &action, &g_previous[i]);
     return true;
 }
 
 void ForgetPending()
 {
-    for (size_t i = 0; i < sizeof kCleanupSignals / sizeof kCleanupSignals[0]; ++i)
-        ::sigaction(kCleanupSignals[i], &g_previous[i], nullptr);
+    for (int i = 0; i < g_cleanupSignalCount; ++i)
+        ::sigaction(g_cleanupSignals[i], &g_previous[i], nullptr);
     g_hasPending = 0;
 }
 
