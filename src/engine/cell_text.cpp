@@ -86,6 +86,7 @@ GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t
     length = 1;
     if (x + kCellSize > m_cells.Width() || y + kCellSize > m_cells.Height())
         return GridCellText::Written;
+    m_tally.cells += 1;
     if (m_bestFit) {
         length = m_bestFit->FitCell(x, rules.fill, out);
         return GridCellText::Written;
@@ -96,8 +97,10 @@ GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t
         topLeft = SplitIntoBlackAndWhite(m_cells, x, y, topLeft, stride, m_rules, m_scratch);
         stride = kCellSize * 3;
     }
+    const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
+    if (kind == kCellSolid)
+        m_tally.solidCells += 1;
     if (rules.speed) {
-        const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
         if (kind == kCellBlank)
             return GridCellText::Written;
         if (kind == kCellSolid)
@@ -105,4 +108,11 @@ GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t
     }
     length = FittedCellText(topLeft, stride, rules.fill, rules.threshold, rules.secondPass, out);
     return GridCellText::Written;
+}
+
+CellTally GridCellWriter::TakeTally()
+{
+    const CellTally taken = m_tally;
+    m_tally = CellTally();
+    return taken;
 }

@@ -12,6 +12,7 @@
 #include "engine/cell_fitting.h"
 #include "engine/best_fit.h"
 #include "engine/cell_source.h"
+#include "engine/cell_tally.h"
 #include "engine/run_settings.h"
 
 // The three marks added after a cell whose top row is mostly dark.
@@ -79,9 +80,14 @@ public:
     // characters, every one but the first a mark.
     GridCellText Write(int x, int y, const CellRules& rules, wchar_t* out, size_t& length);
 
+    // The cells written since the last call, or since the writer was made (see CellTally;
+    // a fully dark cell counts whether or not speed mode is on).
+    CellTally TakeTally();
+
 private:
     const CellSource& m_cells;
     const PictureRules m_rules;
     CellSource::Scratch m_scratch = {};
     std::unique_ptr<BestFitRows> m_bestFit;
+    CellTally m_tally;
 };

@@ -44,6 +44,7 @@ public:
                 if (m_state.cancelRequested)
                     break;
             }
+            m_state.cellTally += m_writer.TakeTally();
             m_host.OnRowClosed(m_state.outputText, RowEnd(rowStart, m_host, m_state));
             if (m_state.cancelRequested)
                 break;
@@ -105,6 +106,7 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     state.cancelRequested = false;
     state.markCount = 0;
     state.charCount = 0;
+    state.cellTally = CellTally();
     state.solidCellCacheStale = true;
     state.outputText.clear();
     if (!source.IsOk()) {

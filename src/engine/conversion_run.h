@@ -21,8 +21,9 @@ class RowFeed;
 // Runs one conversion of `source` (an image that IsOk()). Resets the run fields of `state`
 // (stop flag, counters, solid-cell cache, output text) first, and reads its fill character
 // and threshold whenever a cell needs them. On return outputText holds the result (partial
-// when stopped), markCount the combining marks in it and charCount its characters (markup
-// not counted), and the host has been asked to show the document.
+// when stopped), markCount the combining marks in it, charCount its characters (markup
+// not counted) and cellTally its whole and its fully dark cells, and the host has been
+// asked to show the document.
 //
 // With `arriving`, the rows of `source` are still being written by another thread and
 // are read only once the feed has announced them: cells are fitted as the rows come in

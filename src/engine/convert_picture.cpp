@@ -67,6 +67,7 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
     result.text = std::move(state.outputText);
     result.markCount = state.markCount;
     result.charCount = state.charCount;
+    result.cellTally = state.cellTally;
     result.pictureFailed = arriving != nullptr && arriving->Failed();
     result.boxes = GroupIntoBoxes(result.text, settings.target);
     if (settings.target.limitCount > 0)

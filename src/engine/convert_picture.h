@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/cell_tally.h"
 #include "engine/conversion_host.h"
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
@@ -15,6 +16,7 @@ struct ConversionResult {
     wxString text;         // the document body
     double markCount = 0;  // combining marks in it
     double charCount = 0;  // its characters, markup not counted
+    CellTally cellTally;   // its whole cells and the fully dark ones
     // A line was longer than the split maximum: the run stopped there, and `text` holds
     // the lines before it. The message says so in the window's words.
     bool lineTooLong = false;

@@ -22,6 +22,7 @@ namespace {
 struct RowResult {
     std::wstring text;
     double marks = 0;
+    CellTally tally;
 };
 
 // `expected` is the length of a row fitted before (0 for none): rows of one picture are of
@@ -42,6 +43,7 @@ void ComposeRow(const CellSource& cells, GridCellWriter& writer, const CellSteps
         row.text.append(text, length);
         row.marks += static_cast<double>(length - 1);
     }
+    row.tally = writer.TakeTally();
 }
 
 } // namespace
@@ -139,6 +141,7 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
         s.outputText.append(row.text.data(), row.text.size());
         s.charCount += static_cast<double>(row.text.size());
         s.markCount += row.marks;
+        s.cellTally += row.tally;
         std::wstring().swap(row.text);
         host.OnRowClosed(s.outputText, RowEnd(rowStart, host, s));
         if (s.cancelRequested)

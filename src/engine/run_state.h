@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include "engine/cell_tally.h"
 #include "engine/run_settings.h"
 
 struct RunState {
@@ -20,6 +21,8 @@ struct RunState {
     // Combining marks and characters written by the current or last run (whole numbers).
     double markCount = 0;
     double charCount = 0;
+    // The whole cells written by the current or last run and the fully dark ones.
+    CellTally cellTally;
     // The document body being built.
     wxString outputText;
 };

@@ -1,4 +1,4 @@
-// The Calculate button: starts a conversion of the picture shown, or asks a running one
+// The Calculate button: starts a conversion of the picture kept, or asks a running one
 // to stop. The conversion itself is the engine's loop; this side feeds it the window's
 // live settings and shows its progress.
 #include <algorithm>
@@ -11,10 +11,10 @@
 #include <wx/intl.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include "engine/cell_tally.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
@@ -71,6 +71,15 @@ private:
     int64_t m_unit = 1;
 };
 
+// The finished status; a complete run as drawn that came out mostly solid suggests Photo.
+wxString FinishedStatus(PictureReading reading, const RunState& state)
+{
+    wxString status = FormatFinishedStatus(state.markCount, state.charCount);
+    if (reading == PictureReading::AsDrawn && !state.cancelRequested && IsMostlySolid(state.cellTally))
+        status += _(" Mostly solid: try Photo under Picture.");
+    return status;
+}
+
 } // namespace
 
 void KrevoImgFrame::OnButtonClick(wxCommandEvent& event)
@@ -108,6 +117,7 @@ void KrevoImgFrame::StartConversion()
         return;
     StaticTextLabel->SetLabel(wxEmptyString);
     SetRunControlsEnabled(false);
+    EnablePictureGroup(false);
     Button->SetLabel(_("Cancel"));
     conversionSettings.cancelRequested = false;
     m_converting = true;
@@ -123,24 +133,25 @@ void KrevoImgFrame::StartConversion()
         conversionSettings.cancelRequested = true;
     };
     Bind(wxEVT_CLOSE_WINDOW, onClose);
-    RunConversion(StaticBitmapView->GetBitmap().ConvertToImage(), options, host, conversionSettings);
+    RunConversion(m_picture, options, host, conversionSettings);
     Unbind(wxEVT_CLOSE_WINDOW, onClose);
-    FinishConversion();
+    FinishConversion(options);
     if (closeRequested)
         Close(true);
 }
 
-void KrevoImgFrame::FinishConversion()
+void KrevoImgFrame::FinishConversion(const ConversionOptions& options)
 {
     RefreshEstimateLabel();
     Button->SetLabel(IdleLabel());
     Slider->Enable(true);
     SliderWidth->Enable(true);
     SliderHeight->Enable(true);
-    StatusBar1->SetStatusText(FormatFinishedStatus(conversionSettings.markCount, conversionSettings.charCount), 0);
+    StatusBar1->SetStatusText(FinishedStatus(options.reading, conversionSettings), 0);
     Gauge1->SetValue(Gauge1->GetRange());
     ButtonNew->Enable(true);
     SpinCtrlSplit->Enable(true);
     CheckBoxSplit->Enable(true);
     m_converting = false;
+    EnablePictureGroup(true);
 }

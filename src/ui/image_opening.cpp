@@ -1,17 +1,18 @@
 // Opening a picture: the "Open New Image" button and the prompt of the first Calculate
-// click. The picture lives only as the bitmap of the image view.
-#include <wx/bitmap.h>
+// click. The frame keeps the picture as loaded; the image view shows a copy of it as the
+// Picture group reads it.
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/statbmp.h>
 
 #include "engine/conversion_settings.h"
 #include "engine/picture_loading.h"
+#include "engine/reading_preview.h"
 #include "ui/krevo_frame.h"
+#include "ui/view_copy.h"
 
 wxString KrevoImgFrame::SelectImageFile()
 {
@@ -35,14 +36,17 @@ void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
     // The loader checks the picture's size before decoding it and turns every failure into
     // one message, which goes to the user through the library's error log.
     const PictureLoadResult loaded = LoadPicture(path);
-    wxBitmap picture;
-    if (loaded.IsOk())
-        picture = wxBitmap(loaded.image);
-    else
+    if (!loaded.IsOk())
         wxLogError("%s", loaded.message);
-    StaticBitmapView->SetBitmap(picture.IsOk() ? picture : wxNullBitmap);
-    if (picture.IsOk())
-        StaticBitmapView->SetSize(0, 0, picture.GetWidth(), picture.GetHeight());
+    SetPicture(loaded.IsOk() ? loaded.image : wxImage());
+}
+
+void KrevoImgFrame::SetPicture(const wxImage& picture)
+{
+    m_picture = picture;
+    m_viewPicture = ViewCopy(picture);
+    m_automaticThreshold = AutomaticThresholdPercent(m_viewPicture);
+    RefreshPictureGroup();
 }
 
 bool KrevoImgFrame::EnsureSourcePicture()
@@ -53,7 +57,7 @@ bool KrevoImgFrame::EnsureSourcePicture()
         if (!path.empty())
             conversionSettings.askForImage = false;
     }
-    return StaticBitmapView->GetBitmap().IsOk();
+    return m_picture.IsOk();
 }
 
 void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)

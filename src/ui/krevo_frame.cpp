@@ -1,7 +1,5 @@
 #include "ui/krevo_frame.h"
 
-#include <algorithm>
-
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,6 +17,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
 #include "output/web_control.h"
+#include "ui/panel_controls.h"
 
 const long KrevoImgFrame::ID_BUTTON = wxNewId();
 const long KrevoImgFrame::ID_GAUGE1 = wxNewId();
@@ -69,12 +68,6 @@ wxFont OpenButtonFont()
                   wxFONTENCODING_DEFAULT);
 }
 
-wxFont HeadingFont()
-{
-    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString,
-                  wxFONTENCODING_DEFAULT);
-}
-
 wxString IdName(const char* literal)
 {
     return wxString(literal);
@@ -89,31 +82,14 @@ wxString PaneName(wxAuiManager* manager, const wxString& name, wxWindow* window)
     return name + "_" + window->GetName();
 }
 
-// GTK 3 cannot draw a slider lower than its theme's minimum height (it draws nothing at
-// all), so a slider gets at least that height; its width and position stay as laid out.
-void EnsureDrawableHeight(wxWindow* control)
-{
-    const int needed = control->GetBestSize().y;
-    const wxSize size = control->GetSize();
-    if (size.y < needed)
-        control->SetSize(wxSize(size.x, needed));
-}
-
-// A label made bold after creation keeps the size of its normal-weight text; let it grow
-// to fit the new font.
 wxString SplitStartText()
 {
     return wxString::Format("%ld", kSplitStart);
 }
 
-void SetLabelFont(wxStaticText* label, const wxFont& font)
-{
-    label->SetFont(font);
-    const wxSize text = label->GetTextExtent(label->GetLabel());
-    const wxSize size = label->GetSize();
-    if (size.x < text.x || size.y < text.y)
-        label->SetSize(wxSize(std::max(size.x, text.x), std::max(size.y, text.y)));
-}
+// The settings panel has two columns of this width: the run's settings, then the Picture
+// group.
+constexpr int kSettingsColumnWidth = 232;
 } // namespace
 
 KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
@@ -121,8 +97,11 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
-    SetClientSize(wxSize(700, 585));
+    // The image and the preview get 700 pixels beside the second column of the settings.
+    SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
     AuiManager1 = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
+    // A side pane may take half the width, so that both columns of the settings fit.
+    AuiManager1->SetDockSizeConstraint(0.5, 0.5);
 
     Button = new wxButton(this, ID_BUTTON, _("Calculate Krevo-Image"), wxPoint(28, 590), wxSize(214, 27),
                           wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTON"));
@@ -158,6 +137,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                          wxTAB_TRAVERSAL | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, IdName("ID_PANEL1"));
     Panel1->SetMinSize(wxSize(230, 0));
     CreateSettingsPanel();
+    CreatePictureGroup(kSettingsColumnWidth + 8);
     AuiManager1->AddPane(Panel1, wxAuiPaneInfo()
                                      .Name("Pane")
                                      .Caption(_("Settings"))
@@ -166,6 +146,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                      .Position(0)
                                      .Floatable(false)
                                      .MinSize(wxSize(230, 0))
+                                     .BestSize(wxSize(2 * kSettingsColumnWidth, -1))
                                      .Movable(false)
                                      .Fixed());
 
@@ -208,6 +189,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     SetStatusBar(StatusBar1);
 
     BindHandlers();
+    SetPicture(wxImage());
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
     AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
@@ -313,4 +295,13 @@ void KrevoImgFrame::BindHandlers()
                 wxCommandEventHandler(KrevoImgFrame::OnRadioButton1Select));
     }
     Connect(ID_BUTTONNEW, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnButtonNewClick));
+    for (long id : {ID_RADIOASDRAWN, ID_RADIOPHOTO, ID_RADIOBLACKWHITE})
+        Connect(id, wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(KrevoImgFrame::OnPictureChoice));
+    for (long id : {ID_CHECKBOXINVERT, ID_CHECKBOXAUTOMATIC})
+        Connect(id, wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnPictureChoice));
+    // The picture is read again while a slider is dragged, not only where it is let go.
+    for (long id : {ID_SLIDERDETAIL, ID_SLIDERTHRESHOLD}) {
+        for (wxEventType type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED})
+            Connect(id, type, wxScrollEventHandler(KrevoImgFrame::OnPictureSliderScroll));
+    }
 }

@@ -5,9 +5,11 @@
 #include <functional>
 
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include "engine/run_settings.h"
 
+struct ConversionOptions;
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
@@ -59,6 +61,21 @@ public:
     static const long ID_STATICBITMAPVIEW;
     static const long ID_PANELIMAGE;
     static const long ID_STATUSBAR1;
+    // The Picture group.
+    static const long ID_STATICTEXTPICTURE;
+    static const long ID_RADIOASDRAWN;
+    static const long ID_RADIOPHOTO;
+    static const long ID_RADIOBLACKWHITE;
+    static const long ID_CHECKBOXINVERT;
+    static const long ID_STATICTEXTDETAIL;
+    static const long ID_SLIDERDETAIL;
+    static const long ID_STATICTEXTFEWER;
+    static const long ID_STATICTEXTMORE;
+    static const long ID_STATICTEXTTHRESHOLD;
+    static const long ID_SLIDERTHRESHOLD;
+    static const long ID_STATICTEXTTHRESHOLDVALUE;
+    static const long ID_CHECKBOXAUTOMATIC;
+    static const long ID_STATICTEXTREADINGHELP;
     static const long ID_BROWSER = 9001;
 
     wxAuiManager* GetAuiManager() const { return AuiManager1; }
@@ -70,12 +87,21 @@ public:
     void OnSliderWidthCmdScrollChanged(wxScrollEvent& event);
     void OnSliderHeightCmdScrollChanged(wxScrollEvent& event);
     void OnRadioButton1Select(wxCommandEvent& event);
+    void OnPictureChoice(wxCommandEvent& event);
+    void OnPictureSliderScroll(wxScrollEvent& event);
 
     // Recomputes the estimate of characters per line and lines for the picture shown.
     void RefreshEstimateLabel();
 
     // The panel as it stands, as one run's settings.
     RunSettings PanelSettings() const;
+
+    // The picture to convert, as loaded (not ok: none), and the copy of it that the image
+    // pane shows its reading of: scaled down to fit the view (see ViewCopy).
+    const wxImage& Picture() const { return m_picture; }
+    const wxImage& ViewPicture() const { return m_viewPicture; }
+    // Keeps `picture` as the one to convert and shows it as the Picture group reads it.
+    void SetPicture(const wxImage& picture);
 
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
@@ -122,24 +148,54 @@ public:
     wxStaticBitmap* StaticBitmapView = nullptr;
     wxStatusBar* StatusBar1 = nullptr;
     KrevoWebControl* Browser = nullptr; // the preview
+    // The Picture group: how the picture's pixels are read.
+    wxStaticText* StaticTextPicture = nullptr;
+    wxRadioButton* RadioAsDrawn = nullptr;
+    wxRadioButton* RadioPhoto = nullptr;
+    wxRadioButton* RadioBlackWhite = nullptr;
+    wxCheckBox* CheckBoxInvert = nullptr;
+    wxStaticText* StaticTextDetail = nullptr;
+    wxSlider* SliderDetail = nullptr;
+    wxStaticText* StaticTextFewer = nullptr;
+    wxStaticText* StaticTextMore = nullptr;
+    wxStaticText* StaticTextThreshold = nullptr;
+    wxSlider* SliderThreshold = nullptr;
+    wxStaticText* StaticTextThresholdValue = nullptr;
+    wxCheckBox* CheckBoxAutomatic = nullptr;
+    wxStaticText* StaticTextReadingHelp = nullptr;
 
 private:
     void CreateSettingsPanel();
+    // The Picture group, in the settings panel's second column, left of `left`.
+    void CreatePictureGroup(int left);
     void BindHandlers();
+
+    // The Picture group's part of the panel's settings.
+    void ReadPictureGroup(PictureSettings& settings) const;
+    // All of the group's controls off, or on as far as the reading chosen uses them.
+    void EnablePictureGroup(bool enabled);
+    // After a change of the group or of the picture: the controls enabled for the reading
+    // (unless a run is going on), the threshold shown, and the picture as read.
+    void RefreshPictureGroup();
+    // The image pane: the view copy of the picture as the panel's reading sees it.
+    void ShowReadingPreview();
 
     // Conversion, window side.
     void StartConversion();
     void RequestStop();
-    void FinishConversion();
+    void FinishConversion(const ConversionOptions& options);
     void SetRunControlsEnabled(bool enabled);
-    // First-use file prompt and validity test: true when a picture is shown.
+    // First-use file prompt and validity test: true when there is a picture.
     bool EnsureSourcePicture();
-    // Loads a picture (format detected from the content) and shows it; an unreadable file
-    // leaves the view empty.
+    // Loads a picture (format detected from the content), keeps it and shows it; an
+    // unreadable file leaves no picture.
     void ShowPictureFromFile(const wxString& path);
     void SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved);
 
     bool m_converting = false;
+    wxImage m_picture;
+    wxImage m_viewPicture;
+    int m_automaticThreshold = 0; // AutomaticThresholdPercent of the view copy
     FileSelector m_fileSelector;
     MessageShower m_messageShower;
 

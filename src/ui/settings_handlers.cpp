@@ -1,11 +1,10 @@
 // The settings panel's handlers: tint, width and height sliders, fill character, and the
-// estimate of the output size.
+// estimate of the output size; the panel read as one run's settings.
 #include <iterator>
 
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
@@ -79,7 +78,7 @@ void KrevoImgFrame::OnRadioButton1Select(wxCommandEvent& event)
 
 void KrevoImgFrame::RefreshEstimateLabel()
 {
-    const wxBitmap picture = StaticBitmapView->GetBitmap();
+    const wxImage& picture = Picture();
     if (!picture.IsOk()) {
         StaticTextLabel->SetLabel(wxEmptyString);
         return;
@@ -98,6 +97,7 @@ RunSettings KrevoImgFrame::PanelSettings() const
     settings.blur = CheckBoxBlur->GetValue();
     settings.widthSlider = SliderWidth->GetValue();
     settings.heightSlider = SliderHeight->GetValue();
+    ReadPictureGroup(settings);
     settings.tintThreshold = conversionSettings.tintThreshold;
     settings.fillChar = conversionSettings.fillChar;
     settings.speedMode = CheckBoxSpeed->GetValue();

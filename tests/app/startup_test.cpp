@@ -523,9 +523,9 @@ TEST_P(FoundRuntimeTest, OpensTheMainWindowAndNoMessage)
     ASSERT_EQ(windows.size(), 1u) << Describe(windows);
     const ScreenWindow& main = windows.front();
     EXPECT_EQ(main.type, "NORMAL");
-    // The client size of 700 x 585, status bar included (there is no window manager to
-    // add a border).
-    EXPECT_EQ(main.width, 700);
+    // The client size of 932 x 585 (700 and the settings panel's second column of 232),
+    // status bar included (there is no window manager to add a border).
+    EXPECT_EQ(main.width, 932);
     EXPECT_EQ(main.height, 585);
     EXPECT_TRUE(ReadDialogs(m_probeFile).empty()) << ReadFile(m_probeFile);
     EXPECT_TRUE(program->Running()) << Log();

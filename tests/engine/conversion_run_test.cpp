@@ -732,11 +732,85 @@ TEST_F(ConversionRun, BlackCellGetsTheMarksOfABlackCellAndTheSuffix)
     }
 }
 
+// The cells counted on pictures whose cells are known from the geometry alone. Without a
+// border a 100 x 40 picture has two rows of 14 whole cells (x = 0, 6, ..., 78); with it,
+// the picture sits at column 10 of a 120 x 50 grid: two rows of 17 whole cells (x up to
+// 96), of which those at x = 12 ... 90 have at most two white columns and so are solid.
+// A solid cell counts whether or not speed mode is on.
+TEST_F(ConversionRun, CellTallyCountsWholeCellsAndFullyDarkOnes)
+{
+    wxImage leftHalfBlack = White(100, 40);
+    leftHalfBlack.SetRGB(wxRect(0, 0, 50, 20), 0, 0, 0);
+    struct Case {
+        const char* name;
+        wxImage picture;
+        bool border;
+        PictureReading reading;
+        bool invert;
+        double cells;
+        double solidCells;
+    };
+    const Case cases[] = {
+        {"black", Uniform(100, 40, 0, 0, 0), false, PictureReading::AsDrawn, false, 28, 28},
+        {"white", White(100, 40), false, PictureReading::AsDrawn, false, 28, 0},
+        // Upper row black up to column 49: cells at x = 0 ... 30 are solid, x = 36 is not.
+        {"left half of the upper row black", leftHalfBlack, false, PictureReading::AsDrawn, false, 28, 6},
+        {"black with border", Uniform(100, 40, 0, 0, 0), true, PictureReading::AsDrawn, false, 34, 28},
+        // Dark grey is dark as drawn and black when split; inverted, it is white.
+        {"dark grey as drawn", Uniform(100, 40, 60, 60, 60), false, PictureReading::AsDrawn, false, 28, 28},
+        {"dark grey in black and white", Uniform(100, 40, 60, 60, 60), false, PictureReading::BlackAndWhite, false,
+         28, 28},
+        {"dark grey in black and white inverted", Uniform(100, 40, 60, 60, 60), false,
+         PictureReading::BlackAndWhite, true, 28, 0},
+        // Light grey is dark as drawn (no channel is 255) but white when split.
+        {"light grey as drawn", Uniform(100, 40, 200, 200, 200), false, PictureReading::AsDrawn, false, 28, 28},
+        {"light grey in black and white", Uniform(100, 40, 200, 200, 200), false, PictureReading::BlackAndWhite,
+         false, 28, 0},
+        {"black in photo", Uniform(100, 40, 0, 0, 0), false, PictureReading::Photo, false, 28, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool speed : {false, true}) {
+            SCOPED_TRACE(speed ? "speed" : "no speed");
+            ResetConversionSettings();
+            ConversionOptions options;
+            options.border = c.border;
+            options.reading = c.reading;
+            options.threshold = 50;
+            options.invert = c.invert;
+            ScriptedHost host(Host(speed, false, false));
+            RunConversion(c.picture, options, host, conversionSettings);
+            EXPECT_EQ(conversionSettings.cellTally.cells, c.cells);
+            EXPECT_EQ(conversionSettings.cellTally.solidCells, c.solidCells);
+        }
+    }
+}
+
+TEST(CellTally, MostlySolidFromEightyFivePercentOfTheCells)
+{
+    const struct {
+        double cells;
+        double solidCells;
+        bool mostlySolid;
+    } cases[] = {
+        {0, 0, false}, {100, 84, false}, {100, 85, true}, {100, 100, true}, {20, 17, true}, {20, 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solidCells << " of " << c.cells);
+        CellTally tally;
+        tally.cells = c.cells;
+        tally.solidCells = c.solidCells;
+        EXPECT_EQ(IsMostlySolid(tally), c.mostlySolid);
+    }
+}
+
 TEST_F(ConversionRun, SourceThatIsNotAnImageGivesAnEmptyDocument)
 {
     conversionSettings.outputText = wxT("old");
     conversionSettings.markCount = 3;
     conversionSettings.charCount = 5;
+    conversionSettings.cellTally.cells = 7;
+    conversionSettings.cellTally.solidCells = 2;
     conversionSettings.cancelRequested = true;
     conversionSettings.solidCellCacheStale = false;
     ScriptedHost host;
@@ -744,6 +818,8 @@ TEST_F(ConversionRun, SourceThatIsNotAnImageGivesAnEmptyDocument)
     EXPECT_TRUE(conversionSettings.outputText.empty());
     EXPECT_EQ(conversionSettings.markCount, 0);
     EXPECT_EQ(conversionSettings.charCount, 0);
+    EXPECT_EQ(conversionSettings.cellTally.cells, 0);
+    EXPECT_EQ(conversionSettings.cellTally.solidCells, 0);
     EXPECT_FALSE(conversionSettings.cancelRequested);
     EXPECT_TRUE(conversionSettings.solidCellCacheStale);
     ASSERT_EQ(host.documents.size(), 1u);

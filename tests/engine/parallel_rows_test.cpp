@@ -105,6 +105,8 @@ TEST(ParallelRows, LargePictureInEveryReading)
         EXPECT_EQ(many.text, one.text);
         EXPECT_EQ(many.marks, one.marks);
         EXPECT_EQ(many.chars, one.chars);
+        EXPECT_EQ(many.tally.cells, one.tally.cells);
+        EXPECT_EQ(many.tally.solidCells, one.tally.solidCells);
         EXPECT_GT(one.text.length(), 10000u);
       }
     }

@@ -58,7 +58,8 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     options.tickInterval = std::chrono::milliseconds(0);
     RunConversion(picture, options, host, conversionSettings, arriving);
     const ConversionSettings& c = conversionSettings;
-    return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents, host.total};
+    return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents, host.total,
+            c.cellTally};
 }
 
 void ExpectSameRun(const RunResult& got, const RunResult& want)
@@ -70,4 +71,6 @@ void ExpectSameRun(const RunResult& got, const RunResult& want)
     EXPECT_EQ(got.reports, want.reports);
     EXPECT_EQ(got.documents, want.documents);
     EXPECT_EQ(got.total, want.total);
+    EXPECT_EQ(got.tally.cells, want.tally.cells);
+    EXPECT_EQ(got.tally.solidCells, want.tally.solidCells);
 }

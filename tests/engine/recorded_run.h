@@ -42,6 +42,7 @@ struct RunResult {
     std::vector<wxString> reports; // "caption|message"
     std::vector<wxString> documents;
     int64_t total = -1; // announced when the run started
+    CellTally tally;
 };
 
 // Runs a conversion of `picture` from freshly reset settings; with `arriving`, the rows of

@@ -13,7 +13,6 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -92,7 +91,10 @@ protected:
         const TextCounts counts = CountText(conversionSettings.outputText);
         EXPECT_EQ(conversionSettings.markCount, static_cast<double>(counts.marks));
         EXPECT_EQ(conversionSettings.charCount, static_cast<double>(counts.chars));
-        EXPECT_EQ(StatusText(), FinishedStatusFor(counts));
+        // A mostly solid picture adds a hint after the counts (see PictureGroupTest).
+        const wxString finished = FinishedStatusFor(counts);
+        EXPECT_TRUE(StatusText() == finished || StatusText() == finished + krevo_test::kMostlySolidHint)
+            << StatusText().utf8_string();
     }
 
     // Waits for the document of the last run and compares the page with the text.
@@ -397,7 +399,7 @@ TEST_F(ConversionWindowTest, StartWhileAStoppedRunWindsDownIsRefused)
         // One document for the one run.
         EXPECT_EQ(Loads(), loads + 1);
         EXPECT_EQ(selectorCalls, c.openNewImage ? 2 : 1);
-        EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetWidth(), c.openNewImage ? 300 : 2000);
+        EXPECT_EQ(frame->Picture().GetWidth(), c.openNewImage ? 300 : 2000);
         EXPECT_FALSE(conversionSettings.askForImage);
 
         // The window is usable afterwards: a click converts the picture shown.

@@ -231,6 +231,23 @@ void FrameTest::MoveSlider(wxSlider* slider, int value)
     slider->ProcessWindowEvent(event);
 }
 
+void FrameTest::DragSlider(wxSlider* slider, int value)
+{
+    slider->SetValue(value);
+    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
+    event.SetEventObject(slider);
+    slider->ProcessWindowEvent(event);
+}
+
+void FrameTest::SetCheckBox(wxCheckBox* box, bool ticked)
+{
+    box->SetValue(ticked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(ticked ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
 void FrameTest::SelectRadio(wxRadioButton* radio)
 {
     radio->SetValue(true);

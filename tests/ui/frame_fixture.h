@@ -25,6 +25,10 @@ class wxSlider;
 
 namespace krevo_test {
 
+// What the status bar adds after the counts of a complete run as drawn that came out
+// mostly solid.
+inline const wxString kMostlySolidHint = " Mostly solid: try Photo under Picture.";
+
 // A new directory under the system's temporary directory, removed with its content.
 class PictureDir {
 public:
@@ -123,6 +127,9 @@ protected:
 
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
+    // A slider dragged to `value` and still held: only the thumb-track event is sent.
+    void DragSlider(wxSlider* slider, int value);
+    void SetCheckBox(wxCheckBox* box, bool ticked);
     void SelectRadio(wxRadioButton* radio);
     void Click(wxButton* button);
     // A click that waits in the queue until events next run (a tick of a running

@@ -98,6 +98,20 @@ std::vector<NamedControl> SettingsPanelControls(const KrevoImgFrame& f)
         {f.SpinCtrlSplit, "ID_SPINCTRLSPLIT", F::ID_SPINCTRLSPLIT},
         {f.StaticTextSplit, "ID_STATICTEXTSPLIT", F::ID_STATICTEXTSPLIT},
         {f.CheckBoxAR, "ID_CHECKBOXAR", F::ID_CHECKBOXAR},
+        {f.StaticTextPicture, "ID_STATICTEXTPICTURE", F::ID_STATICTEXTPICTURE},
+        {f.RadioAsDrawn, "ID_RADIOASDRAWN", F::ID_RADIOASDRAWN},
+        {f.RadioPhoto, "ID_RADIOPHOTO", F::ID_RADIOPHOTO},
+        {f.RadioBlackWhite, "ID_RADIOBLACKWHITE", F::ID_RADIOBLACKWHITE},
+        {f.CheckBoxInvert, "ID_CHECKBOXINVERT", F::ID_CHECKBOXINVERT},
+        {f.StaticTextDetail, "ID_STATICTEXTDETAIL", F::ID_STATICTEXTDETAIL},
+        {f.SliderDetail, "ID_SLIDERDETAIL", F::ID_SLIDERDETAIL},
+        {f.StaticTextFewer, "ID_STATICTEXTFEWER", F::ID_STATICTEXTFEWER},
+        {f.StaticTextMore, "ID_STATICTEXTMORE", F::ID_STATICTEXTMORE},
+        {f.StaticTextThreshold, "ID_STATICTEXTTHRESHOLD", F::ID_STATICTEXTTHRESHOLD},
+        {f.SliderThreshold, "ID_SLIDERTHRESHOLD", F::ID_SLIDERTHRESHOLD},
+        {f.StaticTextThresholdValue, "ID_STATICTEXTTHRESHOLDVALUE", F::ID_STATICTEXTTHRESHOLDVALUE},
+        {f.CheckBoxAutomatic, "ID_CHECKBOXAUTOMATIC", F::ID_CHECKBOXAUTOMATIC},
+        {f.StaticTextReadingHelp, "ID_STATICTEXTREADINGHELP", F::ID_STATICTEXTREADINGHELP},
     };
 }
 
@@ -114,9 +128,10 @@ TEST_F(FrameLayoutTest, TitleAndClientArea)
 {
     EXPECT_EQ(frame->GetTitle(), "Krevo-Image Creator v1.0");
     // The client size is set before the status bar exists; the status bar then takes its
-    // height out of those 585 pixels.
+    // height out of those 585 pixels. Its width is 700 and the 232 of the settings
+    // panel's second column.
     const wxSize client = frame->GetClientSize();
-    EXPECT_EQ(client.x, 700);
+    EXPECT_EQ(client.x, 932);
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(client.y + frame->GetStatusBar()->GetSize().y, 585);
 }
@@ -135,7 +150,7 @@ TEST_F(FrameLayoutTest, EveryControlHasItsIdAndIsNamedByItsIdLiteral)
 TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 {
     const std::vector<NamedControl> controls = AllNamedControls(*frame);
-    ASSERT_EQ(controls.size(), 32u);
+    ASSERT_EQ(controls.size(), 46u);
     std::set<long> ids;
     // wxNewId counts upwards from a positive start and skips the range of the library's
     // own ids; ids taken from it at program start are below any it hands out now.
@@ -155,7 +170,7 @@ TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 
 TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
 {
-    // The settings panel holds exactly its 25 controls, in creation (= tab) order.
+    // The settings panel holds exactly its 39 controls, in creation (= tab) order.
     std::vector<wxString> expected;
     for (const NamedControl& c : SettingsPanelControls(*frame))
         expected.push_back(c.name);

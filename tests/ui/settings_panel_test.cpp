@@ -2,11 +2,10 @@
 // "Preserve Aspect" link, fill-character radio buttons and the estimate label.
 #include <gtest/gtest.h>
 
-#include <wx/bitmap.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "engine/conversion_settings.h"
@@ -113,7 +112,7 @@ TEST_F(SettingsPanelTest, EstimateLabelDividesThePictureByTheCellSteps)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " at " << c.width << "/"
                                         << c.height);
-        frame->StaticBitmapView->SetBitmap(wxBitmap(c.pictureWidth, c.pictureHeight));
+        frame->SetPicture(wxImage(c.pictureWidth, c.pictureHeight));
         // Both handlers refresh the label; the last one moved sees both positions.
         MoveSlider(frame->SliderWidth, c.width);
         MoveSlider(frame->SliderHeight, c.height);
@@ -131,10 +130,10 @@ TEST_F(SettingsPanelTest, EstimateLabelDividesThePictureByTheCellSteps)
 TEST_F(SettingsPanelTest, EstimateLabelIsEmptyWithoutPicture)
 {
     // A label from an earlier picture must go when the picture is gone.
-    frame->StaticBitmapView->SetBitmap(wxBitmap(600, 400));
+    frame->SetPicture(wxImage(600, 400));
     MoveSlider(frame->SliderWidth, 150);
     ASSERT_FALSE(frame->StaticTextLabel->GetLabel().empty());
-    frame->StaticBitmapView->SetBitmap(wxNullBitmap);
+    frame->SetPicture(wxImage());
     for (wxSlider* slider : {frame->SliderWidth, frame->SliderHeight}) {
         frame->StaticTextLabel->SetLabel("stale");
         MoveSlider(slider, 120);

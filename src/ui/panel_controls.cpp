@@ -1,0 +1,29 @@
+#include "ui/panel_controls.h"
+
+#include <algorithm>
+
+#include <wx/stattext.h>
+#include <wx/window.h>
+
+wxFont HeadingFont()
+{
+    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString,
+                  wxFONTENCODING_DEFAULT);
+}
+
+void SetLabelFont(wxStaticText* label, const wxFont& font)
+{
+    label->SetFont(font);
+    const wxSize text = label->GetTextExtent(label->GetLabel());
+    const wxSize size = label->GetSize();
+    if (size.x < text.x || size.y < text.y)
+        label->SetSize(wxSize(std::max(size.x, text.x), std::max(size.y, text.y)));
+}
+
+void EnsureDrawableHeight(wxWindow* control)
+{
+    const int needed = control->GetBestSize().y;
+    const wxSize size = control->GetSize();
+    if (size.y < needed)
+        control->SetSize(wxSize(size.x, needed));
+}

@@ -1,0 +1,347 @@
+// The Picture group of the real window: its controls, the image pane showing the picture
+// as the chosen reading sees it, runs that read the picture that way, the automatic
+// threshold, the hint after a mostly solid run, and the full picture kept for the run
+// while the pane shows a smaller copy.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
+#include "engine/reading_preview.h"
+#include "engine/run_settings.h"
+#include "ui/frame_fixture.h"
+#include "ui/krevo_frame.h"
+
+namespace {
+
+using krevo_test::CountText;
+using krevo_test::FrameTest;
+using krevo_test::TextCounts;
+
+// Equal sizes and equal RGB bytes.
+::testing::AssertionResult SamePixels(const wxImage& got, const wxImage& want)
+{
+    if (!got.IsOk() || !want.IsOk())
+        return ::testing::AssertionFailure() << "no image";
+    if (got.GetSize() != want.GetSize()) {
+        return ::testing::AssertionFailure() << got.GetWidth() << "x" << got.GetHeight() << " instead of "
+                                             << want.GetWidth() << "x" << want.GetHeight();
+    }
+    const size_t bytes = static_cast<size_t>(got.GetWidth()) * static_cast<size_t>(got.GetHeight()) * 3;
+    for (size_t i = 0; i < bytes; ++i) {
+        if (got.GetData()[i] != want.GetData()[i])
+            return ::testing::AssertionFailure() << "byte " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Dim greys only (luminance 20 to 120 of 255, rising to the right) with a white frame: the
+// automatic threshold lies well below the middle.
+wxImage DimPicture(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool frame = x < 8 || y < 8 || x >= width - 8 || y >= height - 8;
+            const auto grey = static_cast<unsigned char>(frame ? 255 : 20 + x * 100 / width);
+            image.SetRGB(x, y, grey, grey, grey);
+        }
+    }
+    return image;
+}
+
+class PictureGroupTest : public FrameTest {
+protected:
+    // Opens `picture` with "Open New Image", which also converts it as the panel stands.
+    void Open(const wxImage& picture)
+    {
+        nextPath = pictures.WritePng(wxString::Format("picture%d.png", ++m_opened), picture);
+        Click(frame->ButtonNew);
+        ASSERT_TRUE(frame->Picture().IsOk());
+    }
+
+    wxImage Shown() const { return frame->StaticBitmapView->GetBitmap().ConvertToImage(); }
+
+    // The engine's text for the kept picture (or `source`) with `settings`, run directly.
+    wxString Expected(const RunSettings& settings, const wxImage& source = wxImage()) const
+    {
+        RunObserver observer;
+        return ConvertPicture(source.IsOk() ? source : frame->Picture(), settings, 1, observer).text;
+    }
+
+    wxString Calculate()
+    {
+        Click(frame->Button);
+        EXPECT_FALSE(frame->IsConverting());
+        return conversionSettings.outputText;
+    }
+
+    wxRadioButton* RadioFor(PictureReading reading) const
+    {
+        switch (reading) {
+        case PictureReading::Photo:
+            return frame->RadioPhoto;
+        case PictureReading::BlackAndWhite:
+            return frame->RadioBlackWhite;
+        case PictureReading::AsDrawn:
+            break;
+        }
+        return frame->RadioAsDrawn;
+    }
+
+private:
+    int m_opened = 0;
+};
+
+TEST_F(PictureGroupTest, StartsAsDrawnWithTheRangesOfTheRunSettings)
+{
+    EXPECT_TRUE(frame->RadioAsDrawn->GetValue());
+    EXPECT_FALSE(frame->RadioPhoto->GetValue());
+    EXPECT_FALSE(frame->RadioBlackWhite->GetValue());
+    EXPECT_FALSE(frame->CheckBoxInvert->GetValue());
+    EXPECT_TRUE(frame->CheckBoxAutomatic->GetValue());
+    EXPECT_EQ(frame->SliderDetail->GetMin(), kDetailRange.minimum);
+    EXPECT_EQ(frame->SliderDetail->GetMax(), kDetailRange.maximum);
+    EXPECT_EQ(frame->SliderDetail->GetValue(), kDetailStart);
+    EXPECT_EQ(frame->SliderThreshold->GetMin(), kThresholdRange.minimum);
+    EXPECT_EQ(frame->SliderThreshold->GetMax(), kThresholdRange.maximum);
+    // Without a picture the automatic value is the one picked for no picture at all.
+    EXPECT_EQ(frame->SliderThreshold->GetValue(), AutomaticThresholdPercent(wxImage()));
+    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(),
+              wxString::Format("%d%%", AutomaticThresholdPercent(wxImage())));
+
+    // The panel at start reads as the run settings' start values.
+    const RunSettings panel = frame->PanelSettings();
+    const RunSettings start;
+    EXPECT_EQ(panel.reading, start.reading);
+    EXPECT_EQ(panel.detail, start.detail);
+    EXPECT_EQ(panel.threshold, start.threshold);
+    EXPECT_EQ(panel.invert, start.invert);
+
+    // Its radio buttons are a group apart from the fill characters.
+    SelectRadio(frame->RadioPhoto);
+    SelectRadio(frame->RadioButton3);
+    EXPECT_TRUE(frame->RadioPhoto->GetValue());
+    EXPECT_TRUE(frame->RadioButton3->GetValue());
+    EXPECT_FALSE(frame->RadioAsDrawn->GetValue());
+    EXPECT_FALSE(frame->RadioButton1->GetValue());
+}
+
+// The group stands in the settings panel's second column, inside the panel, with no two
+// of its controls on top of each other and every label wide enough for its text.
+TEST_F(PictureGroupTest, StandsInTheSecondColumnWithoutOverlapOrCutLabels)
+{
+    const std::vector<wxWindow*> group = {
+        frame->StaticTextPicture,   frame->RadioAsDrawn,    frame->RadioPhoto,
+        frame->RadioBlackWhite,     frame->CheckBoxInvert,  frame->StaticTextDetail,
+        frame->SliderDetail,        frame->StaticTextFewer, frame->StaticTextMore,
+        frame->StaticTextThreshold, frame->SliderThreshold, frame->StaticTextThresholdValue,
+        frame->CheckBoxAutomatic,   frame->StaticTextReadingHelp,
+    };
+    // The first column's widest controls end at x = 232.
+    const wxRect firstColumn(0, 0, 232, frame->Panel1->GetSize().y);
+    const wxRect panel(wxPoint(0, 0), frame->Panel1->GetSize());
+    for (size_t i = 0; i < group.size(); ++i) {
+        const wxRect r = group[i]->GetRect();
+        SCOPED_TRACE(group[i]->GetName().utf8_string());
+        EXPECT_FALSE(r.Intersects(firstColumn));
+        EXPECT_TRUE(panel.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (size_t j = i + 1; j < group.size(); ++j)
+            EXPECT_FALSE(r.Intersects(group[j]->GetRect())) << group[j]->GetName().utf8_string();
+        if (auto* label = wxDynamicCast(group[i], wxStaticText)) {
+            // A wrapped label is measured line by line.
+            for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
+                EXPECT_GE(r.width, label->GetTextExtent(line).x) << line.utf8_string();
+        }
+    }
+    EXPECT_EQ(frame->StaticTextPicture->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+}
+
+TEST_F(PictureGroupTest, EachReadingEnablesTheControlsItUses)
+{
+    struct Case {
+        PictureReading reading;
+        bool automatic;
+        bool invert, detail, automaticBox, threshold;
+    };
+    const Case cases[] = {
+        {PictureReading::Photo, true, true, true, false, false},
+        {PictureReading::BlackAndWhite, true, true, false, true, false},
+        {PictureReading::BlackAndWhite, false, true, false, true, true},
+        {PictureReading::AsDrawn, false, false, false, false, false},
+        {PictureReading::BlackAndWhite, true, true, false, true, false},
+        {PictureReading::AsDrawn, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reading " << static_cast<int>(c.reading) << " automatic " << c.automatic);
+        SelectRadio(RadioFor(c.reading));
+        SetCheckBox(frame->CheckBoxAutomatic, c.automatic);
+        EXPECT_EQ(frame->CheckBoxInvert->IsEnabled(), c.invert);
+        EXPECT_EQ(frame->SliderDetail->IsEnabled(), c.detail);
+        EXPECT_EQ(frame->CheckBoxAutomatic->IsEnabled(), c.automaticBox);
+        EXPECT_EQ(frame->SliderThreshold->IsEnabled(), c.threshold);
+        for (wxRadioButton* radio : {frame->RadioAsDrawn, frame->RadioPhoto, frame->RadioBlackWhite})
+            EXPECT_TRUE(radio->IsEnabled());
+    }
+}
+
+// One change after the other on the same window: after each, the pane shows the reading of
+// the view copy, and the next Calculate gives the engine's text for the kept picture.
+TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
+{
+    Open(krevo_test::MixedPicture(300, 200));
+    struct Step {
+        const char* name;
+        PictureReading reading;
+        bool invert;
+        int detail;    // moved and let go
+        int threshold; // dragged and held; kAutomaticThreshold: "Automatic" ticked
+    };
+    const Step steps[] = {
+        {"photo", PictureReading::Photo, false, kDetailStart, kAutomaticThreshold},
+        {"photo_inverted_little_detail", PictureReading::Photo, true, 20, kAutomaticThreshold},
+        {"photo_much_detail", PictureReading::Photo, false, 95, kAutomaticThreshold},
+        {"black_and_white_at_40", PictureReading::BlackAndWhite, false, 95, 40},
+        {"black_and_white_at_70_inverted", PictureReading::BlackAndWhite, true, 95, 70},
+        {"black_and_white_automatic", PictureReading::BlackAndWhite, false, 95, kAutomaticThreshold},
+        {"as_drawn", PictureReading::AsDrawn, false, 95, kAutomaticThreshold},
+    };
+    wxImage before = Shown();
+    wxString previousText = conversionSettings.outputText;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        SelectRadio(RadioFor(step.reading));
+        SetCheckBox(frame->CheckBoxInvert, step.invert);
+        MoveSlider(frame->SliderDetail, step.detail);
+        const bool automatic = step.threshold == kAutomaticThreshold;
+        SetCheckBox(frame->CheckBoxAutomatic, automatic);
+        if (!automatic)
+            DragSlider(frame->SliderThreshold, step.threshold);
+
+        RunSettings settings;
+        settings.reading = step.reading;
+        settings.invert = step.invert;
+        settings.detail = step.detail;
+        settings.threshold = step.threshold;
+        const wxImage shown = Shown();
+        EXPECT_TRUE(SamePixels(shown, ReadingPreview(frame->ViewPicture(), settings)));
+        // Every step changes what the pane shows.
+        EXPECT_FALSE(SamePixels(shown, before));
+        if (!automatic) {
+            EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), wxString::Format("%d%%", step.threshold));
+        }
+
+        const wxString text = Calculate();
+        EXPECT_TRUE(text == Expected(settings));
+        EXPECT_FALSE(text == previousText);
+        // The pane still shows the reading after the run.
+        EXPECT_TRUE(SamePixels(Shown(), shown));
+        before = shown;
+        previousText = text;
+    }
+}
+
+TEST_F(PictureGroupTest, AutomaticThresholdShowsTheViewCopysValueAndHoldsTheSlider)
+{
+    const int withoutPicture = frame->SliderThreshold->GetValue();
+    // Wider than the view copy, so the value shown is the copy's.
+    Open(DimPicture(1600, 400));
+    const int automatic = AutomaticThresholdPercent(frame->ViewPicture());
+    ASSERT_NE(automatic, withoutPicture);
+    SelectRadio(frame->RadioBlackWhite);
+    EXPECT_EQ(frame->SliderThreshold->GetValue(), automatic);
+    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), wxString::Format("%d%%", automatic));
+    EXPECT_FALSE(frame->SliderThreshold->IsEnabled());
+    EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
+    RunSettings settings;
+    settings.reading = PictureReading::BlackAndWhite;
+    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+
+    // Unticked, the slider is free and starts from the automatic value.
+    SetCheckBox(frame->CheckBoxAutomatic, false);
+    EXPECT_TRUE(frame->SliderThreshold->IsEnabled());
+    EXPECT_EQ(frame->PanelSettings().threshold, automatic);
+    DragSlider(frame->SliderThreshold, 90);
+    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), "90%");
+    settings.threshold = 90;
+    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+
+    // Ticked again, the slider goes back to the automatic value and is held there.
+    SetCheckBox(frame->CheckBoxAutomatic, true);
+    EXPECT_EQ(frame->SliderThreshold->GetValue(), automatic);
+    EXPECT_FALSE(frame->SliderThreshold->IsEnabled());
+    EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
+    settings.threshold = kAutomaticThreshold;
+    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+}
+
+TEST_F(PictureGroupTest, MostlySolidRunAsDrawnSuggestsPhoto)
+{
+    const wxImage black(400, 300);
+    wxImage white(400, 300);
+    white.SetRGB(wxRect(0, 0, 400, 300), 255, 255, 255);
+    wxImage quarterWhite(400, 300);
+    quarterWhite.SetRGB(wxRect(0, 0, 200, 150), 255, 255, 255);
+    struct Case {
+        const char* name;
+        wxImage picture;
+        PictureReading reading;
+        bool hint;
+    };
+    // With the border, 64 of the 67 cells of a row of the black picture are solid, in all
+    // 15 rows: 96 %.
+    const Case cases[] = {
+        {"black_as_drawn", black, PictureReading::AsDrawn, true},
+        {"white_as_drawn", white, PictureReading::AsDrawn, false},
+        {"black_with_a_white_quarter", quarterWhite, PictureReading::AsDrawn, false},
+        {"black_in_photo", black, PictureReading::Photo, false},
+        {"black_in_black_and_white", black, PictureReading::BlackAndWhite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRadio(RadioFor(c.reading));
+        Open(c.picture);
+        const TextCounts counts = CountText(conversionSettings.outputText);
+        const wxString finished = wxString::Format("Finished: 100%% - %zu of %zu Chars are Krevos. %zu Root-Characters.",
+                                                   counts.marks, counts.chars, counts.bases);
+        EXPECT_EQ(StatusText(), c.hint ? finished + krevo_test::kMostlySolidHint : finished);
+    }
+}
+
+// A picture wider than the view: the pane shows the smaller copy, the run and the estimate
+// use the picture itself.
+TEST_F(PictureGroupTest, RunReadsTheFullPictureNotTheViewCopy)
+{
+    const wxImage picture = krevo_test::MixedPicture(1500, 240);
+    Open(picture);
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(1500, 240));
+    EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(1024, 164));
+    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(1024, 164));
+    EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(1024, 164));
+    EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
+              "Resulting number of chars/lines:\nWidth: 250 root-chars/line\nHeight: 12 lines");
+
+    for (PictureReading reading : {PictureReading::AsDrawn, PictureReading::BlackAndWhite}) {
+        SCOPED_TRACE(static_cast<int>(reading));
+        SelectRadio(RadioFor(reading));
+        RunSettings settings;
+        settings.reading = reading;
+        const wxString text = Calculate();
+        EXPECT_TRUE(text == Expected(settings, picture));
+        EXPECT_FALSE(text == Expected(settings, frame->ViewPicture()));
+    }
+}
+
+} // namespace
