@@ -34,20 +34,7 @@ using krevo_test::TextCounts;
 
 const wxString kSuffix = wxString(L"\u033F\u0308\u033F");
 
-// A count with a comma between each group of three digits.
-wxString Grouped(size_t count)
-{
-    wxString digits = wxString::Format("%zu", count);
-    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
-
-wxString FinishedStatusFor(const TextCounts& counts)
-{
-    return "Finished: 100% - " + Grouped(counts.marks) + " of " + Grouped(counts.chars) + " Chars are Krevos. " +
-           Grouped(counts.bases) + " Root-Characters.";
-}
+using krevo_test::FinishedStatusFor;
 
 // A run stopped within its first row: the cells before the one at which the stop was
 // seen are those of the complete line; that last cell had its first fitting pass only, so

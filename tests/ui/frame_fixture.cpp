@@ -351,4 +351,21 @@ wxString FrameTest::StatusText() const
     return frame->StatusBar1->GetStatusText(0);
 }
 
+namespace {
+// A count with a comma between each group of three digits.
+wxString Grouped(size_t count)
+{
+    wxString digits = wxString::Format("%zu", count);
+    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+} // namespace
+
+wxString FinishedStatusFor(const TextCounts& counts)
+{
+    return "Finished: 100% - " + Grouped(counts.marks) + " of " + Grouped(counts.chars) + " Chars are Krevos. " +
+           Grouped(counts.bases) + " Root-Characters.";
+}
+
 } // namespace krevo_test

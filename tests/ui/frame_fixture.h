@@ -79,6 +79,9 @@ struct TextCounts {
 };
 TextCounts CountText(const wxString& body);
 
+// The finished status for these counts, written out: digits grouped in threes.
+wxString FinishedStatusFor(const TextCounts& counts);
+
 // What the page shows for a body: its "<br/>"s as line breaks.
 wxString PageTextOf(const wxString& body);
 

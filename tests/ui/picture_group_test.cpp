@@ -314,8 +314,7 @@ TEST_F(PictureGroupTest, MostlySolidRunAsDrawnSuggestsPhoto)
         SelectRadio(RadioFor(c.reading));
         Open(c.picture);
         const TextCounts counts = CountText(conversionSettings.outputText);
-        const wxString finished = wxString::Format("Finished: 100%% - %zu of %zu Chars are Krevos. %zu Root-Characters.",
-                                                   counts.marks, counts.chars, counts.bases);
+        const wxString finished = krevo_test::FinishedStatusFor(counts);
         EXPECT_EQ(StatusText(), c.hint ? finished + krevo_test::kMostlySolidHint : finished);
     }
 }
