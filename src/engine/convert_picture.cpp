@@ -69,8 +69,6 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
     result.charCount = state.charCount;
     result.cellTally = state.cellTally;
     result.pictureFailed = arriving != nullptr && arriving->Failed();
-    result.boxes = GroupIntoBoxes(result.text, settings.target);
-    if (settings.target.limitCount > 0)
-        result.text = BoxedBody(result.boxes);
+    result.boxes = ArrangeForTarget(result.text, settings.target);
     return result;
 }

@@ -116,3 +116,11 @@ wxString BoxedBody(const PasteBoxes& boxes)
     }
     return body;
 }
+
+PasteBoxes ArrangeForTarget(wxString& body, const PasteTarget& target)
+{
+    PasteBoxes boxes = GroupIntoBoxes(body, target);
+    if (target.limitCount > 0)
+        body = BoxedBody(boxes);
+    return boxes;
+}

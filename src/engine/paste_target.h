@@ -70,3 +70,7 @@ PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target);
 
 // A document body with each box announced by a heading line "Box N of M:".
 wxString BoxedBody(const PasteBoxes& boxes);
+
+// Groups the lines of `body` for `target` and, when the target has limits, rewrites
+// `body` with the boxes announced. What a run does with its text at the end.
+PasteBoxes ArrangeForTarget(wxString& body, const PasteTarget& target);
