@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "engine/huge_pages.h"
+#include "engine/picture_header.h"
+#include "engine/picture_loading.h"
 
 namespace {
 
@@ -22,7 +24,65 @@ std::string Quoted(const std::string& text)
     return "'" + text + "'";
 }
 
-// Reads the whole file; returns the problem, or an empty string.
+// Bytes read before the format is looked at: enough for every header's fixed fields.
+constexpr size_t kRecognitionBytes = 1 << 16;
+
+// Reads a picture's bytes from a file descriptor or a stream, at most
+// kMaxPictureFileBytes, and stops early when the first bytes are of no picture format
+// (what was read then goes to the loader, which names the problem).
+class PictureBytesReader {
+public:
+    PictureBytesReader(std::string name, std::string& bytes) : m_name(std::move(name)), m_bytes(bytes) {}
+
+    // Takes `count` more bytes from `from` (or the ones already in place at the end of
+    // the buffer when `from` is null). False when reading must stop: the format is
+    // unknown, or (with Problem() set) the cap is passed.
+    bool Take(const char* from, size_t count)
+    {
+        if (m_filled + count > kMaxPictureFileBytes)
+            return TooLarge();
+        if (from != nullptr)
+            m_bytes.append(from, count);
+        m_filled += count;
+        if (!m_recognised && m_filled >= kRecognitionBytes)
+            return Recognise();
+        return true;
+    }
+
+    // The file's size is known before reading: refuse a file over the cap, once its first
+    // bytes are known to be a picture's.
+    bool CheckSize(uint64_t size) { return size <= kMaxPictureFileBytes || TooLarge(); }
+
+    // The bytes read end here.
+    void Finish() { m_bytes.resize(m_filled); }
+
+    size_t Filled() const { return m_filled; }
+    bool Recognised() const { return m_recognised; }
+    // Reading the first bytes: look at them now.
+    bool Recognise()
+    {
+        m_recognised = true;
+        MemoryByteSource first(m_bytes.data(), m_filled);
+        return ReadPictureHeader(first).format != PictureFormat::Unknown;
+    }
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    bool TooLarge()
+    {
+        m_problem = "cannot read " + m_name + ": it is larger than " +
+                    std::to_string(kMaxPictureFileBytes >> 30) + " GiB, more than a picture is read";
+        return false;
+    }
+
+    const std::string m_name;
+    std::string& m_bytes;
+    size_t m_filled = 0;
+    bool m_recognised = false;
+    std::string m_problem;
+};
+
+// Reads the file; returns the problem, or an empty string.
 std::string ReadFile(const std::string& path, std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -34,20 +94,25 @@ std::string ReadFile(const std::string& path, std::string& bytes)
         ::close(fd);
         return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
     }
-    // A file of known size is read straight into its place; anything else (a pipe, a file
-    // that grows while it is read) in pieces after it.
-    size_t filled = 0;
-    if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const size_t size = static_cast<size_t>(info.st_size);
-        bytes.reserve(size);
-        AdviseHugePages(bytes.data(), size);
-        bytes.resize(size);
-    }
+    PictureBytesReader reader(Quoted(path), bytes);
+    // A file of known size is read straight into its place, once its first bytes show a
+    // picture; anything else (a pipe, a device, a file that grows while it is read) in
+    // pieces.
+    const bool sized = known && S_ISREG(info.st_mode) && info.st_size > 0;
     char buffer[1 << 16];
     for (;;) {
-        const bool inPlace = filled < bytes.size();
-        char* const into = inPlace ? &bytes[filled] : buffer;
-        const size_t room = inPlace ? bytes.size() - filled : sizeof buffer;
+        if (sized && reader.Recognised() && bytes.size() == reader.Filled() &&
+            static_cast<uint64_t>(info.st_size) > reader.Filled()) {
+            if (!reader.CheckSize(static_cast<uint64_t>(info.st_size)))
+                break;
+            const size_t size = static_cast<size_t>(info.st_size);
+            bytes.reserve(size);
+            AdviseHugePages(bytes.data(), size);
+            bytes.resize(size);
+        }
+        const bool inPlace = reader.Filled() < bytes.size();
+        char* const into = inPlace ? &bytes[reader.Filled()] : buffer;
+        const size_t room = inPlace ? bytes.size() - reader.Filled() : sizeof buffer;
         const ssize_t got = ::read(fd, into, room);
         if (got == 0)
             break;
@@ -58,25 +123,29 @@ std::string ReadFile(const std::string& path, std::string& bytes)
             ::close(fd);
             return problem;
         }
-        if (inPlace) {
-            filled += static_cast<size_t>(got);
-        } else {
-            bytes.append(buffer, static_cast<size_t>(got));
-            filled = bytes.size();
-        }
+        if (!reader.Take(inPlace ? nullptr : buffer, static_cast<size_t>(got)))
+            break;
     }
-    bytes.resize(filled);
     ::close(fd);
+    if (!reader.Problem().empty())
+        return reader.Problem();
+    reader.Finish();
     return std::string();
 }
 
 std::string ReadStream(std::istream& in, std::string& bytes)
 {
+    PictureBytesReader reader("standard input", bytes);
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (!reader.Take(buffer, static_cast<size_t>(in.gcount())))
+            break;
+    }
+    if (!reader.Problem().empty())
+        return reader.Problem();
     if (in.bad())
         return "cannot read standard input";
+    reader.Finish();
     return std::string();
 }
 

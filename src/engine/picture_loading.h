@@ -33,6 +33,8 @@
 #include "engine/picture_header.h"
 
 constexpr int64_t kMaxPicturePixels = 100000000;
+// The most bytes read from any file, pipe, device or standard input for one picture.
+constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 30;
 constexpr int64_t kMaxPictureSide = 65535;
 constexpr int kMaxJpegScans = 256;
 

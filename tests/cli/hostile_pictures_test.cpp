@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include <wx/image.h>
 
 #include "cli/cli_test_support.h"
@@ -105,6 +107,53 @@ TEST(HostilePictures, ConvertOrFailWithOneLineNeverCrash)
             }
             std::remove(out.c_str());
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Endless or enormous inputs are refused at once: by their first bytes when those are no
+// picture's, by their size when it is over the cap; never by running out of memory.
+TEST(HostileInput, EndlessOrEnormousInputIsRefusedAtOnce)
+{
+    ScratchDir dir;
+    const std::string sparse = dir / "sparse.png";
+    const std::string pngLike = dir / "large.png";
+    {
+        std::FILE* f = std::fopen(sparse.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        ASSERT_EQ(::truncate(sparse.c_str(), 40LL << 30), 0);
+        const std::string header = HugePngHeader();
+        f = std::fopen(pngLike.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(header.data(), 1, header.size(), f);
+        std::fclose(f);
+        ASSERT_EQ(::truncate(pngLike.c_str(), (1LL << 30) + 1), 0);
+    }
+    struct Case {
+        const char* name;
+        std::string image;
+        std::string input;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {"zero device", "/dev/zero", "/dev/null", "not a picture"},
+        {"zeros on standard input", "-", "/dev/zero", "not a picture"},
+        {"sparse 40 GiB file", sparse, "/dev/null", "not a picture"},
+        {"a picture's first bytes, over 1 GiB", pngLike, "/dev/null", "larger than 1 GiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        krevo_test::ProcessRun run;
+        run.args = {"-q", "-o", dir / "out.xhtml", c.image};
+        run.stdinPath = c.input;
+        const ProcessResult r = krevo_test::RunProcess(run);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        ASSERT_NO_FATAL_FAILURE(krevo_test::ExpectOneMessageLine(r.err, {c.mentioned}));
+        EXPECT_FALSE(krevo_test::PathExists(dir / "out.xhtml"));
     }
 }
 
