@@ -35,6 +35,14 @@ const char* PictureFormatName(PictureFormat format)
     return "unknown";
 }
 
+std::string PictureFormatWithArticle(PictureFormat format)
+{
+    const bool vowelSound = format == PictureFormat::Ico || format == PictureFormat::Ani ||
+                            format == PictureFormat::Iff || format == PictureFormat::Xpm ||
+                            format == PictureFormat::Unknown;
+    return std::string(vowelSound ? "an " : "a ") + PictureFormatName(format);
+}
+
 uint64_t DecoderInputLength(const std::vector<StreamPiece>& pieces)
 {
     uint64_t total = 0;
@@ -651,11 +659,33 @@ PictureHeader ReadTiff(Reader& r, PictureHeader h)
         return Damaged(h, "the first directory is cut short");
 
     int64_t size[2] = {-1, -1}; // width, height
+    // What the decoder holds of a pixel before it makes RGBA of it: every sample at its
+    // largest bit depth, rounded up to bytes.
+    int64_t samples = 1;
+    int64_t bits = 1;
     for (uint64_t i = 0; i < count; ++i) {
         const unsigned char* e = r.Get(first + i * entrySize, entrySize);
         if (!e)
             return Damaged(h, "the first directory cannot be read");
         const uint32_t tag = u16(e);
+        if (tag == 277 || tag == 258) { // SamplesPerPixel, BitsPerSample (SHORT values)
+            const uint64_t items = big ? u64(e + 4) : u32(e + 4);
+            if (u16(e + 2) != 3 || items == 0 || items > 65535)
+                continue;
+            const size_t inline_ = big ? 8 : 4;
+            const uint64_t at = items * 2 <= inline_ ? first + i * entrySize + (big ? 12 : 8)
+                                                     : (big ? u64(e + 12) : u32(e + 8));
+            const unsigned char* values = r.Get(at, static_cast<size_t>(items) * 2);
+            if (!values)
+                return Damaged(h, "a field of the first directory is cut short");
+            if (tag == 277) {
+                samples = std::max<int64_t>(1, u16(values));
+            } else {
+                for (uint64_t k = 0; k < items; ++k)
+                    bits = std::max<int64_t>(bits, u16(values + 2 * k));
+            }
+            continue;
+        }
         if (tag != 256 && tag != 257)
             continue;
         const uint32_t type = u16(e + 2);
@@ -689,6 +719,7 @@ PictureHeader ReadTiff(Reader& r, PictureHeader h)
     }
     if (size[0] < 0 || size[1] < 0)
         return Damaged(h, "the width or height is missing");
+    h.decodingBytesPerPixel = samples * ((bits + 7) / 8);
     return Sized(h, size[0], size[1]);
 }
 

@@ -54,6 +54,8 @@ enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Tiff, Pnm, Tga, Pcx, Ic
 
 // "PNG", "JPEG", ...; "unknown" for Unknown.
 const char* PictureFormatName(PictureFormat format);
+// The name with its indefinite article, as it is read out: "a PNG", "an ICO".
+std::string PictureFormatWithArticle(PictureFormat format);
 
 enum class HeaderStatus {
     Ok,                // width and height are known; decoding may go ahead
@@ -79,6 +81,9 @@ struct PictureHeader {
     int64_t height = 0;
     // The largest side the decoder itself accepts (BMP and icons: 32767), or 0 for none.
     int64_t formatMaxSide = 0;
+    // Bytes a pixel takes while the decoder works on it, where that can exceed the decoded
+    // picture's 4 (TIFF: samples times their bytes); 0 where it cannot.
+    int64_t decodingBytesPerPixel = 0;
     // JPEG: the number of scans up to the end of the picture.
     int jpegScans = 0;
     // GIF: the pixels of the first frame that its data fills, in the order the decoder

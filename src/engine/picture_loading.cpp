@@ -257,7 +257,6 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
 
     header = ReadPictureHeader(source);
     const PictureFormat format = header.format;
-    const char* formatName = PictureFormatName(format);
     switch (header.status) {
     case HeaderStatus::UnknownFormat:
         return Failure(PictureLoadStatus::NotAPicture,
@@ -266,14 +265,14 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
     case HeaderStatus::RefusedFormat:
         return Failure(PictureLoadStatus::NotAPicture,
                        header.problem.empty()
-                           ? wxString::Format(_("%s is an %s file, a format that is not read; save it as PNG first."),
-                                              Quoted(name), formatName)
-                           : wxString::Format(_("%s is a %s file: %s; save it as PNG first."), Quoted(name), formatName,
+                           ? wxString::Format(_("%s is %s file, a format that is not read; save it as PNG first."),
+                                              Quoted(name), PictureFormatWithArticle(format))
+                           : wxString::Format(_("%s is %s file: %s; save it as PNG first."), Quoted(name), PictureFormatWithArticle(format),
                                               wxString::FromUTF8(header.problem.c_str())),
                        format);
     case HeaderStatus::Damaged:
         return Failure(PictureLoadStatus::NotAPicture,
-                       wxString::Format(_("%s looks like a %s picture, but it is damaged: %s."), Quoted(name), formatName,
+                       wxString::Format(_("%s looks like %s picture, but it is damaged: %s."), Quoted(name), PictureFormatWithArticle(format),
                                         wxString::FromUTF8(header.problem.c_str())),
                        format);
     case HeaderStatus::Ok: break;
@@ -282,6 +281,18 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
     if (!WithinLimits(header.width, header.height, header.formatMaxSide, limits))
         return Failure(PictureLoadStatus::TooLarge,
                        TooLargeMessage(name, format, header.width, header.height, header.formatMaxSide, limits), format);
+    if (header.decodingBytesPerPixel > 0 &&
+        header.width * header.height > limits.maxDecodingBytes / header.decodingBytesPerPixel)
+        return Failure(PictureLoadStatus::TooLarge,
+                       wxString::Format(_("%s is %s picture of %lld x %lld pixels stored in %lld bytes a pixel: "
+                                          "decoding it would take %lld MB, more than the %lld MB a picture may take."),
+                                        Quoted(name), PictureFormatWithArticle(format),
+                                        static_cast<long long>(header.width), static_cast<long long>(header.height),
+                                        static_cast<long long>(header.decodingBytesPerPixel),
+                                        static_cast<long long>(header.width * header.height *
+                                                               header.decodingBytesPerPixel / 1000000),
+                                        static_cast<long long>(limits.maxDecodingBytes / 1000000)),
+                       format);
     if (format == PictureFormat::Jpeg && header.jpegScans > limits.maxJpegScans)
         return Failure(PictureLoadStatus::TooLarge,
                        wxString::Format(_("%s is a JPEG picture in %d scans: too many to decode in reasonable time "
@@ -291,7 +302,7 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
 
     if (header.dataCutShort)
         return Failure(PictureLoadStatus::NotAPicture,
-                       wxString::Format(_("%s looks like a %s picture, but it is damaged: %s."), Quoted(name), formatName,
+                       wxString::Format(_("%s looks like %s picture, but it is damaged: %s."), Quoted(name), PictureFormatWithArticle(format),
                                         wxString::FromUTF8(header.problem.c_str())),
                        format);
 
@@ -358,9 +369,9 @@ PictureLoadResult PictureSizeRefused(const wxString& name, PictureFormat format,
 PictureLoadResult PictureDecodingFailed(const wxString& name, PictureFormat format)
 {
     return Failure(PictureLoadStatus::NotAPicture,
-                   wxString::Format(_("%s looks like a %s picture, but it could not be decoded: the file is "
+                   wxString::Format(_("%s looks like %s picture, but it could not be decoded: the file is "
                                       "damaged or incomplete."),
-                                    Quoted(name), PictureFormatName(format)),
+                                    Quoted(name), PictureFormatWithArticle(format)),
                    format);
 }
 

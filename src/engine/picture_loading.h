@@ -33,6 +33,9 @@
 #include "engine/picture_header.h"
 
 constexpr int64_t kMaxPicturePixels = 100000000;
+// The most bytes a decoder may hold for a picture's pixels in their stored form (a TIFF of
+// many samples a pixel, or of 16-bit samples, takes more than the decoded picture).
+constexpr int64_t kMaxDecodingBytes = int64_t{512} << 20;
 // The most bytes read from any file, pipe, device or standard input for one picture.
 constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 30;
 constexpr int64_t kMaxPictureSide = 65535;
@@ -42,6 +45,7 @@ struct PictureLimits {
     int64_t maxPixels = kMaxPicturePixels;
     int64_t maxSide = kMaxPictureSide;
     int maxJpegScans = kMaxJpegScans;
+    int64_t maxDecodingBytes = kMaxDecodingBytes;
 };
 
 enum class PictureLoadStatus {

@@ -158,3 +158,49 @@ TEST(HostileInput, EndlessOrEnormousInputIsRefusedAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+std::string Le16(unsigned v)
+{
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+std::string Le32(uint32_t v)
+{
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+
+// A TIFF of `width` x `height` pixels of `samples` samples of 16 bits in one tiny strip:
+// a few hundred bytes that would unpack to gigabytes.
+std::string ManySampleTiff(uint32_t width, uint32_t height, unsigned samples)
+{
+    const uint32_t bitsAt = 8 + 2 + 9 * 12 + 4;
+    const uint32_t stripAt = bitsAt + 2 * samples;
+    const auto entry = [](unsigned tag, unsigned type, uint32_t count, uint32_t value) {
+        return Le16(tag) + Le16(type) + Le32(count) + (type == 3 && count == 1 ? Le16(value) + Le16(0) : Le32(value));
+    };
+    std::string tiff = std::string("II*\0", 4) + Le32(8) + Le16(9);
+    tiff += entry(256, 4, 1, width) + entry(257, 4, 1, height) + entry(258, 3, samples, bitsAt) + entry(259, 3, 1, 1) +
+            entry(262, 3, 1, 1) + entry(273, 4, 1, stripAt) + entry(277, 3, 1, samples) + entry(278, 4, 1, height) +
+            entry(279, 4, 1, 16);
+    tiff += Le32(0);
+    for (unsigned i = 0; i < samples; ++i)
+        tiff += Le16(16);
+    return tiff + std::string(16, '\0');
+}
+
+// The memory a picture takes while it is decoded is checked from the header, not only its
+// pixel count: a TIFF inside the pixel limit but of 64 samples of 16 bits is refused at once.
+TEST(HostileInput, DecompressionBombIsRefusedFromItsHeader)
+{
+    ScratchDir dir;
+    const std::string bomb = dir / "bomb.tif";
+    krevo_test::WriteBytes(bomb, ManySampleTiff(10000, 10000, 64));
+    const ProcessResult r = krevo_test::RunProgram({"-q", "-o", dir / "out.xhtml", bomb});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_NO_FATAL_FAILURE(krevo_test::ExpectOneMessageLine(r.err, {"TIFF", "10000 x 10000", "128 bytes a pixel"}));
+    EXPECT_FALSE(krevo_test::PathExists(dir / "out.xhtml"));
+}
+
+} // namespace
