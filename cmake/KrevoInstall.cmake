@@ -66,3 +66,6 @@ add_custom_target(krevo_compressed_docs ALL DEPENDS ${gz_outputs})
 install(FILES ${CMAKE_BINARY_DIR}/compressed/krevoimg.1.gz ${CMAKE_BINARY_DIR}/compressed/krevoimg-cli.1.gz
   DESTINATION share/man/man1)
 install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION share/doc/krevoimg)
+
+# What lintian is told about the runtime folder's README.
+install(FILES ${KREVO_DATA_DIR}/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME krevoimg)
