@@ -1,4 +1,5 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
+# `make package` builds the Debian package of the programs into $(BUILD_DIR).
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -7,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # and leaves assert() on.
 SAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test package bench clean
 
 setup:
 	@scripts/setup.sh
@@ -27,6 +28,9 @@ test: build
 	cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
 	scripts/test.sh $(SAN_BUILD_DIR)
 	scripts/fuzz.sh 60
+
+package: build
+	scripts/package.sh $(BUILD_DIR)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

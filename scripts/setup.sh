@@ -12,6 +12,8 @@ packages=(
   libxml2-utils
   libpango1.0-dev libcairo2-dev imagemagick
   clang libclang-rt-14-dev
+  librsvg2-bin desktop-file-utils appstream man-db groff-base file
+  dpkg-dev fakeroot lintian
   "$@"
 )
 
