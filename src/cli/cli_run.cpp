@@ -171,6 +171,10 @@ int RunCli(const CliOptions& options, CliStreams& io)
     opening.picture.reset();
     if (!loaded.IsOk())
         return Report(io, loaded.message.utf8_string(), kExitInputOutput);
+    if (!loaded.warning.empty()) {
+        io.err << kProgramName << ": warning: " << loaded.warning.utf8_string() << "\n";
+        io.err.flush();
+    }
 
     if (result.lineTooLong) {
         io.err << result.lineTooLongMessage.utf8_string() << "\n";

@@ -780,6 +780,12 @@ PictureHeader ReadPnm(Reader& r, PictureHeader h)
                                 std::to_string(height) + "\n" + std::to_string(maximum) + "\n");
     AddSourcePiece(pieces, samples, r.Size() - samples);
     h.decoderInput = std::move(pieces);
+    if (kind == '5' || kind == '6') {
+        const uint64_t sampleBytes = maximum > 255 ? 2 : 1;
+        h.neededPixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * (kind == '6' ? 3 : 1) *
+                             sampleBytes;
+        h.presentPixelBytes = r.Size() > samples ? r.Size() - samples : 0;
+    }
     return Sized(h, width, height);
 }
 
@@ -857,6 +863,13 @@ PictureHeader ReadTga(Reader& r, PictureHeader h)
     }
     if (width <= 0 || height <= 0)
         return Damaged(h, "the width or height is zero or negative");
+    if (imageType == 1 || imageType == 2 || imageType == 3) {
+        // Uncompressed: the pixels follow the identification field and the colour map.
+        const uint64_t pixelsAt =
+            18 + static_cast<uint64_t>(p[0]) + (colourMapType == 1 ? uint64_t{mapLength} * ((mapBits + 7) / 8) : 0);
+        h.neededPixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * ((p[16] + 7) / 8);
+        h.presentPixelBytes = r.Size() > pixelsAt ? r.Size() - pixelsAt : 0;
+    }
     return Sized(h, width, height);
 }
 

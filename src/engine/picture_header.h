@@ -96,6 +96,11 @@ struct PictureHeader {
     // the size is found to be within the limits), the phrase saying so.
     std::string problem;
     bool dataCutShort = false;
+    // For pictures stored without compression (binary PNM, uncompressed TGA): the bytes
+    // of pixel data the picture needs and the ones the file holds after the header; 0
+    // needed where that is not known from the header.
+    uint64_t neededPixelBytes = 0;
+    uint64_t presentPixelBytes = 0;
     // The bytes to hand to the decoder; empty for the source as it is.
     std::vector<StreamPiece> decoderInput;
 };

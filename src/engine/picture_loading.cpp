@@ -1,6 +1,7 @@
 #include "engine/picture_loading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -307,6 +308,17 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
                        format);
 
     PictureLoadResult checked;
+    if (header.neededPixelBytes > 0 && header.presentPixelBytes == 0)
+        return Failure(PictureLoadStatus::NotAPicture,
+                       wxString::Format(_("%s is %s picture with no pixel data: the file ends after its header."),
+                                        Quoted(name), PictureFormatWithArticle(format)),
+                       format);
+    if (header.presentPixelBytes < header.neededPixelBytes) {
+        const double missing = 100.0 * static_cast<double>(header.neededPixelBytes - header.presentPixelBytes) /
+                               static_cast<double>(header.neededPixelBytes);
+        checked.warning = wxString::Format(_("%s is cut short: %s%% of its pixel data is missing."),
+                                           Quoted(name), wxString::Format("%.0f", std::max(1.0, std::floor(missing))));
+    }
     checked.status = PictureLoadStatus::Ok;
     checked.format = format;
     return checked;
@@ -323,6 +335,7 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
     EnsureImageHandlers(type);
     PictureLoadResult result;
     result.format = format;
+    result.warning = checked.warning;
     try {
         wxLogNull quiet;
         PieceInputStream stream(source, header.decoderInput);

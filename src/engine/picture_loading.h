@@ -65,6 +65,9 @@ struct PictureLoadResult {
     wxString message;
     // What the bytes were found to be (Unknown when the file could not be read).
     PictureFormat format = PictureFormat::Unknown;
+    // A picture that loaded with something missing (its data cut short): one sentence
+    // saying how much; empty otherwise.
+    wxString warning;
 
     bool IsOk() const { return status == PictureLoadStatus::Ok; }
 };

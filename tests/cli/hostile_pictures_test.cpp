@@ -204,3 +204,43 @@ TEST(HostileInput, DecompressionBombIsRefusedFromItsHeader)
 }
 
 } // namespace
+
+namespace {
+
+// An uncompressed picture whose pixel data is missing: refused when none is there,
+// converted with a one-line warning saying how much is missing otherwise.
+TEST(HostileInput, MissingPixelDataIsNamed)
+{
+    ScratchDir dir;
+    const std::string ppmHeader = "P6\n100 80\n255\n";
+    const std::string tgaHeader = std::string("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + Le16(100) + Le16(80) + "\x18\x20";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int exitCode;
+        std::vector<std::string> mentioned; // on standard error
+    };
+    const Case cases[] = {
+        {"ppm_no_data", ppmHeader, 1, {"PNM", "no pixel data"}},
+        {"ppm_a_quarter_missing", ppmHeader + std::string(18000, '\x40'), 0, {"warning", "cut short", "25%"}},
+        {"ppm_complete", ppmHeader + std::string(24000, '\x40'), 0, {}},
+        {"tga_no_data", tgaHeader, 1, {"TGA", "no pixel data"}},
+        {"tga_half_missing", tgaHeader + std::string(12000, '\x40'), 0, {"warning", "cut short", "50%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / c.name;
+        krevo_test::WriteBytes(path, c.bytes);
+        const ProcessResult r = krevo_test::RunProgram({"-q", "-o", dir / "out.xhtml", path});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (c.mentioned.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            ASSERT_NO_FATAL_FAILURE(krevo_test::ExpectOneMessageLine(r.err, c.mentioned));
+        }
+        EXPECT_EQ(krevo_test::PathExists(dir / "out.xhtml"), c.exitCode == 0);
+        std::remove((dir / "out.xhtml").c_str());
+    }
+}
+
+} // namespace
