@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -396,12 +398,26 @@ PictureLoadResult PictureOutOfMemory(const wxString& name, PictureFormat format)
 
 PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits)
 {
-    if (path.empty() || !wxFileName::Exists(path))
-        return Failure(PictureLoadStatus::NotFound, wxString::Format(_("%s does not exist."), Quoted(path)));
-    if (wxDirExists(path))
+    struct stat info {};
+    if (path.empty() || ::stat(path.fn_str(), &info) != 0) {
+        const int error = path.empty() ? ENOENT : errno;
+        struct stat link {};
+        const bool isLink = !path.empty() && ::lstat(path.fn_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        if (error == ELOOP)
+            return Failure(PictureLoadStatus::NotAFile,
+                           wxString::Format(_("%s is a loop of symbolic links, not a picture file."), Quoted(path)));
+        if (isLink && error == ENOENT)
+            return Failure(PictureLoadStatus::NotFound,
+                           wxString::Format(_("%s is a symbolic link to a file that does not exist."), Quoted(path)));
+        if (error == ENOENT || error == ENOTDIR)
+            return Failure(PictureLoadStatus::NotFound, wxString::Format(_("%s does not exist."), Quoted(path)));
+        return Failure(PictureLoadStatus::Unreadable,
+                       wxString::Format(_("%s cannot be opened: %s."), Quoted(path), wxSysErrorMsgStr(error)));
+    }
+    if (S_ISDIR(info.st_mode))
         return Failure(PictureLoadStatus::NotAFile,
                        wxString::Format(_("%s is a folder, not a picture file."), Quoted(path)));
-    if (!wxFileExists(path))
+    if (!S_ISREG(info.st_mode))
         return Failure(PictureLoadStatus::NotAFile,
                        wxString::Format(_("%s is not a regular file (a device or a pipe), not a picture file."),
                                         Quoted(path)));

@@ -156,8 +156,17 @@ bool ReplacingFile::Open(const std::string& path)
         temporary = (slash == std::string::npos ? std::string("./") : folder) + ".krevoimg-XXXXXX";
         m_fd = CreateTemporary(temporary);
     }
-    if (m_fd < 0)
-        return Fail(std::strerror(errno));
+    if (m_fd < 0) {
+        const int error = errno;
+        // The file is written beside its target: a folder that cannot be written is the
+        // problem even when the file itself could be.
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            const std::string shown = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash);
+            return Fail("the folder " + Quoted(shown.empty() ? std::string("/") : shown) +
+                        " cannot be written (" + std::strerror(error) + ")");
+        }
+        return Fail(std::strerror(error));
+    }
     m_temporary = temporary;
     m_tracked = TrackPending(m_temporary);
     // The document gets the permissions of the file it replaces, or those of a new file.

@@ -159,7 +159,8 @@ const FailureCase kFailureCases[] = {
          ::chmod((s.dir / "locked").c_str(), 0555);
          return std::vector<std::string>{"-o", s.dir / "locked/out.xhtml", s.picture};
      },
-     {"locked/out.xhtml", "Permission denied"}, [](Scene& s) { return CannotCreateIn(s.dir / "locked"); }},
+     {"locked/out.xhtml", "the folder", "locked' cannot be written", "Permission denied"},
+     [](Scene& s) { return CannotCreateIn(s.dir / "locked"); }},
 };
 
 class Failure : public ::testing::TestWithParam<FailureCase> {};

@@ -190,6 +190,18 @@ TEST(PictureLoadingFiles, FilesThatAreNoPicturesGetTheirOwnStatusAndAMessageNami
              return path;
          },
          PictureLoadStatus::NotAFile, "regular"},
+        {"loop of symbolic links", [](const TempDir& d) {
+             const std::string path = d.Path("loop.png");
+             symlink(path.c_str(), path.c_str());
+             return path;
+         },
+         PictureLoadStatus::NotAFile, "loop of symbolic links"},
+        {"link to nothing", [](const TempDir& d) {
+             const std::string path = d.Path("dangling.png");
+             symlink(d.Path("gone.png").c_str(), path.c_str());
+             return path;
+         },
+         PictureLoadStatus::NotFound, "link to a file that does not exist"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
