@@ -204,6 +204,11 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
             const unsigned char* p = r.Get(pos + 2, 5);
             if (!p || length < 8)
                 return Damaged(h, "the frame header is cut short");
+            if (p[0] != 8) {
+                h.status = HeaderStatus::RefusedFormat;
+                h.problem = std::to_string(p[0]) + "-bit JPEG pictures are not supported, only 8-bit ones";
+                return h;
+            }
             height = Be16(p + 1);
             width = Be16(p + 3);
             haveFrame = true;

@@ -448,6 +448,18 @@ std::vector<HeaderCase> HugeHeaderCases()
     };
 }
 
+// A valid kind of picture that the decoders do not read is named as such, not as damage.
+TEST(PictureLoadingKinds, TwelveBitJpegIsNamedAsNotSupported)
+{
+    Bytes jpeg = JpegHeader(40, 30);
+    jpeg[6] = 12; // the frame's sample precision
+    const PictureLoadResult result = LoadPictureFromMemory(jpeg.data(), jpeg.size(), "deep.jpg");
+    EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
+    EXPECT_NE(Utf8(result.message).find("12-bit JPEG pictures are not supported"), std::string::npos)
+        << Utf8(result.message);
+    EXPECT_EQ(Utf8(result.message).find("damaged"), std::string::npos) << Utf8(result.message);
+}
+
 TEST(PictureLoadingLimits, HugeHeadersAreRefusedQuicklyWithoutAllocatingThePicture)
 {
     TempDir dir;
