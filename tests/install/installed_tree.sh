@@ -5,19 +5,7 @@ set -euo pipefail
 build_dir=${1:?usage: $0 BUILD_DIR}
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krevo-install-XXXXXX")
-cleanup_hooks=()
-cleanup() {
-  local hook
-  for hook in "${cleanup_hooks[@]}"; do "$hook" || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
+source "$source_dir/tests/install/scratch.sh"
 
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||

@@ -7,18 +7,8 @@
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
 deb=$(ls -t "$build_dir"/krevoimg_*.deb | head -n 1)
-work=$(mktemp -d "${TMPDIR:-/tmp}/krevo-package-XXXXXX")
-cleanup_hooks=()
-cleanup() {
-  local hook
-  for hook in "${cleanup_hooks[@]}"; do "$hook" || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
+scratch_name=package
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 ! dpkg-query -W krevoimg >/dev/null 2>&1 || fail "krevoimg is installed already"
 
 export DEBIAN_FRONTEND=noninteractive
