@@ -14,6 +14,13 @@ start_private_display() {
   done
   display=:$(head -n 1 "$work/display")
   [[ $display != : ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  # Wait until the display takes connections, so a program started next can open it.
+  for _ in $(seq 100); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$work/xvfb.log"
+  fail "Xvfb on $display takes no connections"
 }
 
 program_pid=
