@@ -68,6 +68,9 @@ void KrevoImgFrame::CreateArtBar()
     ButtonSave->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
     ButtonFit = new wxButton(PanelArt, ID_BUTTONFIT, FittingColumnsLabel(kColumnsRange.maximum), at, size,
                              wxBU_EXACTFIT, wxDefaultValidator, "ID_BUTTONFIT");
+    // Exactly as wide as their labels and a little room on both sides.
+    for (wxButton* button : {ButtonCopy, ButtonSave, ButtonFit})
+        button->SetMinSize(wxSize(button->GetBestSize().x + 16, -1));
     boxRow->Add(StaticTextBox, 0, centre | wxRIGHT, 6);
     boxRow->Add(SpinCtrlBox, 0, centre | wxRIGHT, 4);
     boxRow->Add(StaticTextBoxCount, 0, centre | wxRIGHT, 8);
