@@ -84,8 +84,7 @@ std::vector<std::string> TargetNames()
     return names;
 }
 
-// A custom target's characters, and the boxes --box can name.
-constexpr SettingRange kCustomTargetRange{1, 999999999};
+// The boxes --box can name.
 constexpr SettingRange kBoxRange{1, 999999999};
 
 std::vector<std::string> FillNames()

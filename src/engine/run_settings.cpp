@@ -15,3 +15,28 @@ const FillChoice* FindFillChoice(const std::string& name)
     }
     return nullptr;
 }
+
+namespace {
+
+bool SameTarget(const PasteTarget& a, const PasteTarget& b)
+{
+    if (a.limitCount != b.limitCount)
+        return false;
+    for (int i = 0; i < a.limitCount; ++i) {
+        if (a.limits[i].unit != b.limits[i].unit || a.limits[i].maximum != b.limits[i].maximum)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool MakeTheSameArt(const RunSettings& a, const RunSettings& b)
+{
+    return a.border == b.border && a.blur == b.blur && a.widthSlider == b.widthSlider &&
+           a.heightSlider == b.heightSlider && a.reading == b.reading && a.detail == b.detail &&
+           a.threshold == b.threshold && a.invert == b.invert && a.columns == b.columns && a.rows == b.rows &&
+           a.tintThreshold == b.tintThreshold && a.fillChar == b.fillChar && a.speedMode == b.speedMode &&
+           a.blockMode == b.blockMode && a.splitLines == b.splitLines &&
+           (!a.splitLines || a.splitMaximum == b.splitMaximum) && SameTarget(a.target, b.target);
+}

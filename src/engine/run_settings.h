@@ -48,6 +48,9 @@ constexpr int kNoSize = 0;
 constexpr SettingRange kColumnsRange{1, 5000};
 constexpr SettingRange kRowsRange{1, 5000};
 
+// The characters a custom paste target takes.
+constexpr SettingRange kCustomTargetRange{1, 999999999};
+
 // The font size of the document's font wrapper.
 constexpr int kPreviewFontSize = 2;
 
@@ -102,3 +105,7 @@ struct RunSettings : PictureSettings {
     // Where the art is pasted: its lines are grouped into boxes that fit there.
     PasteTarget target = kPasteTargets[0];
 };
+
+// True when runs with `a` and with `b` make the same art of the same picture: every
+// setting but the preview's is the same (the split maximum counts only when splitting).
+bool MakeTheSameArt(const RunSettings& a, const RunSettings& b);

@@ -60,20 +60,24 @@ wxString FormatBoxCount(size_t boxes, const PasteTarget& target)
                             FormatCount(static_cast<double>(boxes)), wxGetTranslation(target.label));
 }
 
-wxString FormatOverLongLine(const PasteBoxes& boxes, const PasteTarget& target, int columns)
+wxString FormatWhichLineIsOverLong(const PasteBoxes& boxes, const PasteTarget& target)
 {
     const size_t line = static_cast<size_t>(boxes.overLongLine);
-    wxString text;
     for (int i = 0; i < target.limitCount; ++i) {
         const long length = MeasureText(boxes.lines[line], target.limits[i].unit);
         if (length > target.limits[i].maximum) {
-            text = wxString::Format(_("line %s is %s %s long, more than %s takes (%s)"),
+            return wxString::Format(_("line %s is %s %s long, more than %s takes (%s)"),
                                     FormatCount(static_cast<double>(line + 1)), FormatCount(static_cast<double>(length)),
                                     UnitName(target.limits[i].unit), wxGetTranslation(target.label),
                                     FormatCount(static_cast<double>(target.limits[i].maximum)));
-            break;
         }
     }
+    return wxString();
+}
+
+wxString FormatOverLongLine(const PasteBoxes& boxes, const PasteTarget& target, int columns)
+{
+    const wxString text = FormatWhichLineIsOverLong(boxes, target);
     if (columns <= 0)
         return text + _("; not even one character a line fits");
     return text + wxString::Format(_("; every line fits with --columns %i"), columns);

@@ -18,6 +18,10 @@ wxString FormatStoppedStatus(double markCount, double charCount);
 // "3 boxes for Discord."
 wxString FormatBoxCount(size_t boxes, const PasteTarget& target);
 
-// Which line is too long for the target, by how much, and the widest art that fits:
+// Which line is too long for the target and by how much: "line 3 is 2,345 characters long,
+// more than Discord takes (2,000)". `boxes` has an over-long line.
+wxString FormatWhichLineIsOverLong(const PasteBoxes& boxes, const PasteTarget& target);
+
+// The same, followed by the widest art that fits as the command line asks for it:
 // `columns` characters a row (0: none fits at all).
 wxString FormatOverLongLine(const PasteBoxes& boxes, const PasteTarget& target, int columns);

@@ -9,19 +9,27 @@
 
 namespace {
 // Pieces of the header shared by both variants: XML declaration, document type, root
-// element, head, and the body start tag that sets the typeface.
+// element, head, and the body start tag that sets the typeface (that of the light look).
 #define KREVO_DOCUMENT_HEADER_START                                                        \
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"                                           \
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "                          \
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"                               \
     "<html xmlns=\"http://www.w3.org/1999/xhtml\">"                                        \
     "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/> </head>" \
-    "  <body style=\"font-family:Verdana;font-size:6px;\">"
+    KREVO_LIGHT_BODY_START
+
+#define KREVO_LIGHT_BODY_START "  <body style=\"font-family:Verdana;font-size:6px;\">"
 
 const char plainHeader[] = KREVO_DOCUMENT_HEADER_START;
 // Looked up as a translatable message, then formatted with the size.
 const char fontHeaderTemplate[] = KREVO_DOCUMENT_HEADER_START "<font size=\"%i\">";
 #undef KREVO_DOCUMENT_HEADER_START
+
+// The body start tag of each look: the dark one adds the colours of a dark chat.
+const char lightBodyStart[] = KREVO_LIGHT_BODY_START;
+const char darkBodyStart[] =
+    "  <body style=\"font-family:Verdana;font-size:6px;background-color:#313338;color:#dbdee1;\">";
+#undef KREVO_LIGHT_BODY_START
 
 const char plainFooter[] = "</body></html>";
 const char fontFooter[] = "</font></body></html>";
@@ -29,13 +37,17 @@ const char fontFooter[] = "</font></body></html>";
 
 namespace {
 // The header line: the font variant for any non-zero size (the template looked up as a
-// translatable message, then formatted), the plain variant for 0.
-wxString DocumentHeader(int fontSize)
+// translatable message, then formatted), the plain variant for 0; the dark look has its
+// own body start tag.
+wxString DocumentHeader(int fontSize, DocumentLook look)
 {
-    if (fontSize == 0)
-        return plainHeader;
     wxString header;
-    header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
+    if (fontSize == 0)
+        header = plainHeader;
+    else
+        header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
+    if (look == DocumentLook::Dark)
+        header.Replace(lightBodyStart, darkBodyStart, false);
     return header;
 }
 
@@ -45,10 +57,10 @@ const char* DocumentFooter(int fontSize)
 }
 } // namespace
 
-wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize)
+wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize, DocumentLook look)
 {
     wxArrayString lines;
-    lines.Add(DocumentHeader(fontSize));
+    lines.Add(DocumentHeader(fontSize, look));
     lines.Add(body);
     lines.Add(DocumentFooter(fontSize));
     return lines;
@@ -162,10 +174,10 @@ void AppendUtf8(std::string& bytes, const wxString& text, size_t from)
     AppendUtf8Sized(bytes, begin, end, Utf8Size(begin, end));
 }
 
-std::string HtmlDocumentStartUtf8(int fontSize)
+std::string HtmlDocumentStartUtf8(int fontSize, DocumentLook look)
 {
     std::string bytes;
-    AppendUtf8(bytes, DocumentHeader(fontSize));
+    AppendUtf8(bytes, DocumentHeader(fontSize, look));
     bytes.push_back('\n');
     return bytes;
 }
@@ -175,9 +187,9 @@ std::string HtmlDocumentEndUtf8(int fontSize)
     return std::string("\n") + DocumentFooter(fontSize) + "\n";
 }
 
-std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
+std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize, DocumentLook look)
 {
-    const std::string start = HtmlDocumentStartUtf8(fontSize);
+    const std::string start = HtmlDocumentStartUtf8(fontSize, look);
     const std::string end = HtmlDocumentEndUtf8(fontSize);
     const wxStringCharType* const bodyBegin = body.wx_str();
     const wxStringCharType* const bodyEnd = bodyBegin + body.length();
@@ -191,9 +203,9 @@ std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize)
     return bytes;
 }
 
-bool WriteHtmlDocumentFile(const wxString& path, const wxString& body, int fontSize)
+bool WriteHtmlDocumentFile(const wxString& path, const wxString& body, int fontSize, DocumentLook look)
 {
-    const std::string bytes = BuildHtmlDocumentUtf8(body, fontSize);
+    const std::string bytes = BuildHtmlDocumentUtf8(body, fontSize, look);
     wxFFile file(path, "wb");
     if (!file.IsOpened())
         return false;

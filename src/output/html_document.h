@@ -7,9 +7,17 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+// How the page looks: dark text on the browser's light ground (the document that is saved
+// and written by the command line), or light text on a dark ground, the way a chat with a
+// dark theme shows the art (for the preview only).
+enum class DocumentLook {
+    Light,
+    Dark,
+};
+
 // The three lines header, body, footer. A non-zero font size (negative ones included)
 // wraps the body in <font size="N">...</font>; size 0 leaves it bare.
-wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize);
+wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize, DocumentLook look = DocumentLook::Light);
 
 // Appends `text` to `bytes` as UTF-8; a character that cannot be encoded (a lone
 // surrogate, a value past U+10FFFF) is written as U+FFFD.
@@ -23,13 +31,14 @@ char* EncodeUtf8(const wxStringCharType* p, const wxStringCharType* end, char* o
 
 // The document bytes before the body (header line and its line end) and after it (the
 // body's line end, the footer line and its line end).
-std::string HtmlDocumentStartUtf8(int fontSize);
+std::string HtmlDocumentStartUtf8(int fontSize, DocumentLook look = DocumentLook::Light);
 std::string HtmlDocumentEndUtf8(int fontSize);
 
 // The bytes of the document file: every line followed by "\n", UTF-8 without a
 // byte-order mark. The start, the body and the end above, one after the other.
-std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize);
+std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize, DocumentLook look = DocumentLook::Light);
 
 // Writes the document bytes to `path`, replacing what is there. Returns false when the
 // file cannot be opened or fully written.
-bool WriteHtmlDocumentFile(const wxString& path, const wxString& body, int fontSize);
+bool WriteHtmlDocumentFile(const wxString& path, const wxString& body, int fontSize,
+                           DocumentLook look = DocumentLook::Light);

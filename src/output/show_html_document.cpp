@@ -6,14 +6,14 @@
 #include "output/html_document.h"
 #include "output/web_control.h"
 
-void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control)
+void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, DocumentLook look)
 {
     // Creates the file empty under a new unique name, which reserves the name.
     const wxString path = wxFileName::CreateTempFileName("KrevoImg-");
     // When this fails the control is shown the empty file created above (or nothing at
     // all when there is no name); either way the caller is told nothing.
     if (!path.empty())
-        WriteHtmlDocumentFile(path, body, fontSize);
+        WriteHtmlDocumentFile(path, body, fontSize, look);
     // The control reads the document before OpenLocation returns, so the file can go
     // right after.
     if (control)

@@ -137,7 +137,9 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                          wxTAB_TRAVERSAL | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, IdName("ID_PANEL1"));
     Panel1->SetMinSize(wxSize(230, 0));
     CreateSettingsPanel();
-    CreatePictureGroup(kSettingsColumnWidth + 8);
+    ColumnPlacer secondColumn(kSettingsColumnWidth + 8, 8);
+    CreatePictureGroup(secondColumn);
+    CreateSizeGroup(secondColumn);
     AuiManager1->AddPane(Panel1, wxAuiPaneInfo()
                                      .Name("Pane")
                                      .Caption(_("Settings"))
@@ -179,6 +181,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                          .MaximizeButton()
                                          .Center()
                                          .Position(0));
+    CreateArtBar();
     AuiManager1->Update();
 
     StatusBar1 = new wxStatusBar(this, ID_STATUSBAR1, 0, IdName("ID_STATUSBAR1"));
@@ -193,6 +196,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
     AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
+    AddArtBarPane();
+    EnableSizeAndPasteGroups(true);
     AuiManager1->Update();
 }
 
@@ -303,5 +308,19 @@ void KrevoImgFrame::BindHandlers()
     for (long id : {ID_SLIDERDETAIL, ID_SLIDERTHRESHOLD}) {
         for (wxEventType type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED})
             Connect(id, type, wxScrollEventHandler(KrevoImgFrame::OnPictureSliderScroll));
+    }
+    BindArtHandlers();
+    // Any change of a setting may make the art differ from the last run's: the estimate is
+    // refreshed once the control's own handler has run.
+    for (wxWindow* panel : {static_cast<wxWindow*>(Panel1), static_cast<wxWindow*>(PanelArt)}) {
+        const auto refreshLater = [this](wxCommandEvent& event) {
+            event.Skip();
+            CallAfter([this] { RefreshEstimateLabel(); });
+        };
+        panel->Bind(wxEVT_CHECKBOX, refreshLater);
+        panel->Bind(wxEVT_RADIOBUTTON, refreshLater);
+        panel->Bind(wxEVT_SLIDER, refreshLater);
+        panel->Bind(wxEVT_SPINCTRL, refreshLater);
+        panel->Bind(wxEVT_CHOICE, refreshLater);
     }
 }

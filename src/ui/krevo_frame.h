@@ -1,21 +1,27 @@
 // The program's main window: docking panes with the Calculate button, the gauge, the
-// Open New Image button, the settings panel, the image view and the browser preview.
+// Open New Image button, the art bar (boxes, copy, save, dark preview), the settings
+// panel, the image view and the browser preview.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include "engine/paste_target.h"
 #include "engine/run_settings.h"
 
 struct ConversionOptions;
+class ColumnPlacer;
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
+class wxChoice;
 class wxGauge;
 class wxPanel;
 class wxRadioButton;
+class wxSizer;
 class wxSlider;
 class wxSpinCtrl;
 class wxStaticBitmap;
@@ -76,6 +82,27 @@ public:
     static const long ID_STATICTEXTTHRESHOLDVALUE;
     static const long ID_CHECKBOXAUTOMATIC;
     static const long ID_STATICTEXTREADINGHELP;
+    // The Size group: the art's size in characters.
+    static const long ID_STATICTEXTSIZE;
+    static const long ID_CHECKBOXCOLUMNS;
+    static const long ID_SPINCTRLCOLUMNS;
+    static const long ID_CHECKBOXROWS;
+    static const long ID_SPINCTRLROWS;
+    static const long ID_STATICTEXTCHARACTERS;
+    // The Paste into group: where the art goes.
+    static const long ID_STATICTEXTPASTE;
+    static const long ID_CHOICETARGET;
+    static const long ID_SPINCTRLCUSTOM;
+    static const long ID_STATICTEXTCUSTOM;
+    // The art bar: what a run made, and getting it out.
+    static const long ID_PANELART;
+    static const long ID_STATICTEXTBOX;
+    static const long ID_SPINCTRLBOX;
+    static const long ID_STATICTEXTBOXCOUNT;
+    static const long ID_BUTTONCOPY;
+    static const long ID_BUTTONSAVE;
+    static const long ID_CHECKBOXDARK;
+    static const long ID_BUTTONFIT;
     static const long ID_BROWSER = 9001;
 
     wxAuiManager* GetAuiManager() const { return AuiManager1; }
@@ -89,8 +116,17 @@ public:
     void OnRadioButton1Select(wxCommandEvent& event);
     void OnPictureChoice(wxCommandEvent& event);
     void OnPictureSliderScroll(wxScrollEvent& event);
+    void OnSizeChoice(wxCommandEvent& event);
+    void OnPasteTargetChoice(wxCommandEvent& event);
+    void OnPasteTargetCustom(wxCommandEvent& event);
+    void OnBoxChoice(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnDarkBackground(wxCommandEvent& event);
+    void OnUseFittingColumns(wxCommandEvent& event);
 
-    // Recomputes the estimate of characters per line and lines for the picture shown.
+    // Recomputes the estimate of characters per line and lines for the picture shown, and
+    // the characters with the marks when the last run had the panel's settings.
     void RefreshEstimateLabel();
 
     // The panel as it stands, as one run's settings.
@@ -106,10 +142,38 @@ public:
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
 
+    // What the last run made: its settings, its lines grouped into boxes for its target, and
+    // whether it ran to its end (not stopped by the user or by a line too long). Its text
+    // is conversionSettings.outputText, arranged for the target.
+    struct Art {
+        bool made = false;
+        bool complete = false;
+        RunSettings settings;
+        double markCount = 0; // of the run, markup and box headings not counted
+        double charCount = 0;
+        PasteBoxes boxes;
+        // With a line longer than the target takes: the most columns at which every line
+        // fits (0: not even one), found after the run; -1 otherwise.
+        int fittingColumns = -1;
+    };
+    const Art& LastArt() const { return m_art; }
+
+    // The art, or the box chosen in the art bar, as plain text: what Copy puts on the
+    // clipboard. Empty when there is no art.
+    std::string ChosenArtText() const;
+    // Puts ChosenArtText() on the clipboard and says so in the status bar.
+    void CopyArt();
+    // Writes the art to `path` as text or as the document, by the name's extension, and
+    // says in the status bar where it went or what went wrong.
+    void SaveArt(const wxString& path);
+
     // The file prompt and the error message box, replaceable (for tests).
     using FileSelector = std::function<wxString(wxWindow* parent)>;
     using MessageShower = std::function<void(const wxString& message, const wxString& caption)>;
     void SetFileSelector(FileSelector selector) { m_fileSelector = std::move(selector); }
+    // The Save As prompt, replaceable (for tests); an empty answer cancels.
+    void SetSavePathSelector(FileSelector selector) { m_savePathSelector = std::move(selector); }
+    wxString SelectSavePath();
     void SetMessageShower(MessageShower shower) { m_messageShower = std::move(shower); }
     wxString SelectImageFile();
     void ShowErrorMessage(const wxString& message, const wxString& caption);
@@ -163,12 +227,58 @@ public:
     wxStaticText* StaticTextThresholdValue = nullptr;
     wxCheckBox* CheckBoxAutomatic = nullptr;
     wxStaticText* StaticTextReadingHelp = nullptr;
+    // The Size group.
+    wxStaticText* StaticTextSize = nullptr;
+    wxCheckBox* CheckBoxColumns = nullptr;
+    wxSpinCtrl* SpinCtrlColumns = nullptr;
+    wxCheckBox* CheckBoxRows = nullptr;
+    wxSpinCtrl* SpinCtrlRows = nullptr;
+    wxStaticText* StaticTextCharacters = nullptr; // the last run's characters, marks included
+    // The Paste into group, in the art bar: the targets in the order of kPasteTargets, then
+    // Custom with its number of characters.
+    wxStaticText* StaticTextPaste = nullptr;
+    wxChoice* ChoiceTarget = nullptr;
+    wxSpinCtrl* SpinCtrlCustom = nullptr;
+    wxStaticText* StaticTextCustom = nullptr;
+    // The art bar.
+    wxPanel* PanelArt = nullptr;
+    wxStaticText* StaticTextBox = nullptr;
+    wxSpinCtrl* SpinCtrlBox = nullptr; // 0: the whole art
+    wxStaticText* StaticTextBoxCount = nullptr;
+    wxButton* ButtonCopy = nullptr;
+    wxButton* ButtonSave = nullptr;
+    wxCheckBox* CheckBoxDark = nullptr;
+    wxButton* ButtonFit = nullptr; // "Use N columns", shown when a line does not fit
 
 private:
     void CreateSettingsPanel();
-    // The Picture group, in the settings panel's second column, left of `left`.
-    void CreatePictureGroup(int left);
+    // The groups of the settings panel's second column, one below the other.
+    void CreatePictureGroup(ColumnPlacer& column);
+    void CreateSizeGroup(ColumnPlacer& column);
+    // The art bar with the Paste into group, and its pane below the preview (added once
+    // the preview's pane is there).
+    void CreateArtBar();
+    void AddArtBarPane();
+    void CreatePasteGroup(wxSizer* row);
     void BindHandlers();
+    void BindArtHandlers();
+
+    // The Size and Paste into groups' parts of the panel's settings.
+    void ReadSizeGroup(PictureSettings& settings) const;
+    void ReadPasteGroup(RunSettings& settings) const;
+    // The spin controls on as far as their check boxes and the target choice ask.
+    void EnableSizeAndPasteGroups(bool enabled);
+
+    // The preview: `body` (arranged for its target already) in the look the Dark
+    // background toggle asks for.
+    void ShowArtDocument(const wxString& body);
+    // The art of the last run shown again (after a change of the look).
+    void ShowKeptArt();
+    // After a run: keeps what it made, arranges the text for its target, finds the columns
+    // that fit when a line does not, and shows the art and the art bar.
+    void KeepArt(const RunSettings& settings, bool complete);
+    // The art bar's controls for the art kept (box range, buttons, the fitting offer).
+    void RefreshArtBar();
 
     // The Picture group's part of the panel's settings.
     void ReadPictureGroup(PictureSettings& settings) const;
@@ -183,7 +293,7 @@ private:
     // Conversion, window side.
     void StartConversion();
     void RequestStop();
-    void FinishConversion(const ConversionOptions& options);
+    void FinishConversion(const RunSettings& settings, bool lineTooLong);
     void SetRunControlsEnabled(bool enabled);
     // First-use file prompt and validity test: true when there is a picture.
     bool EnsureSourcePicture();
@@ -197,7 +307,9 @@ private:
     wxImage m_viewPicture;
     int m_automaticThreshold = 0; // AutomaticThresholdPercent of the view copy
     FileSelector m_fileSelector;
+    FileSelector m_savePathSelector;
     MessageShower m_messageShower;
+    Art m_art;
 
     wxAuiManager* AuiManager1 = nullptr;
 

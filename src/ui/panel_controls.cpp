@@ -27,3 +27,20 @@ void EnsureDrawableHeight(wxWindow* control)
     if (size.y < needed)
         control->SetSize(wxSize(size.x, needed));
 }
+
+void ColumnPlacer::Place(wxWindow* control, int gap)
+{
+    control->Move(m_left, m_y);
+    m_y += control->GetSize().y + gap;
+}
+
+void ColumnPlacer::PlaceBeside(wxWindow* control, const wxWindow* beside, int offset) const
+{
+    control->Move(m_left + offset, beside->GetPosition().y);
+}
+
+void ColumnPlacer::CentreBeside(wxWindow* control, const wxWindow* beside, int offset) const
+{
+    const wxRect rect = beside->GetRect();
+    control->Move(m_left + offset, rect.GetTop() + (rect.GetHeight() - control->GetSize().y) / 2);
+}

@@ -42,35 +42,12 @@ wxString PercentText(int percent)
     return wxString::Format(_("%i%%"), percent);
 }
 
-// Places controls one below the other from the top of the column.
-class ColumnPlacer {
-public:
-    ColumnPlacer(int left, int top) : m_left(left), m_y(top) {}
-
-    // Puts `control` at the next place and leaves `gap` pixels below it.
-    void Place(wxWindow* control, int gap)
-    {
-        control->Move(m_left, m_y);
-        m_y += control->GetSize().y + gap;
-    }
-    // Puts `control` on the line of `beside`, `offset` pixels right of the column's start.
-    void PlaceBeside(wxWindow* control, const wxWindow* beside, int offset) const
-    {
-        control->Move(m_left + offset, beside->GetPosition().y);
-    }
-
-private:
-    int m_left;
-    int m_y;
-};
-
 } // namespace
 
-void KrevoImgFrame::CreatePictureGroup(int left)
+void KrevoImgFrame::CreatePictureGroup(ColumnPlacer& column)
 {
     const wxPoint at = wxDefaultPosition;
     const wxSize size = wxDefaultSize;
-    ColumnPlacer column(left, 8);
 
     StaticTextPicture =
         new wxStaticText(Panel1, ID_STATICTEXTPICTURE, _("Picture"), at, size, 0, "ID_STATICTEXTPICTURE");
@@ -134,7 +111,7 @@ void KrevoImgFrame::CreatePictureGroup(int left)
           "Black and white: pixels darker than the threshold are ink."),
         at, size, 0, "ID_STATICTEXTREADINGHELP");
     StaticTextReadingHelp->Wrap(kGroupWidth);
-    column.Place(StaticTextReadingHelp, 0);
+    column.Place(StaticTextReadingHelp, 12);
 }
 
 void KrevoImgFrame::OnPictureChoice(wxCommandEvent& event)
@@ -184,6 +161,7 @@ void KrevoImgFrame::RefreshPictureGroup()
         SliderThreshold->SetValue(m_automaticThreshold);
     StaticTextThresholdValue->SetLabel(PercentText(SliderThreshold->GetValue()));
     ShowReadingPreview();
+    RefreshEstimateLabel();
 }
 
 void KrevoImgFrame::ShowReadingPreview()

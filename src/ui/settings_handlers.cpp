@@ -10,11 +10,26 @@
 #include <wx/spinctrl.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/grid_size.h"
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
+#include "engine/status_text.h"
 #include "ui/krevo_frame.h"
 
 namespace {
+// The size of the art for the estimate label. With Columns or Rows, the grid of the
+// picture scaled to them; without, the picture's own size divided by the cell steps, as
+// the label has always counted.
+GridSize EstimatedGrid(const wxImage& picture, const RunSettings& settings)
+{
+    if (settings.columns != kNoSize || settings.rows != kNoSize) {
+        const wxSize scaled = ScaledPictureSize(picture.GetWidth(), picture.GetHeight(), settings);
+        return GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
+    }
+    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    return GridSize{picture.GetWidth() / steps.horizontal, picture.GetHeight() / steps.vertical};
+}
+
 // The slider's share of its range, truncated: 0 at the coarsest grid, 100 at the finest.
 wxString SizePercentText(int sliderValue)
 {
@@ -30,6 +45,7 @@ void KrevoImgFrame::OnSliderCmdScrollChanged(wxScrollEvent& event)
     conversionSettings.tintThreshold = TintThresholdForPosition(v);
     conversionSettings.solidCellCacheStale = true;
     StaticText->SetLabel(wxString::Format(_("%i"), v));
+    RefreshEstimateLabel();
 }
 
 void KrevoImgFrame::SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved)
@@ -78,16 +94,24 @@ void KrevoImgFrame::OnRadioButton1Select(wxCommandEvent& event)
 
 void KrevoImgFrame::RefreshEstimateLabel()
 {
+    // A run clears the label when it starts and fills it when it ends.
+    if (m_converting)
+        return;
     const wxImage& picture = Picture();
     if (!picture.IsOk()) {
         StaticTextLabel->SetLabel(wxEmptyString);
+        StaticTextCharacters->SetLabel(wxEmptyString);
         return;
     }
     const RunSettings settings = PanelSettings();
-    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    const GridSize grid = EstimatedGrid(picture, settings);
     StaticTextLabel->SetLabel(
         wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
-                         picture.GetWidth() / steps.horizontal, picture.GetHeight() / steps.vertical));
+                         grid.columns, grid.rows));
+    const bool sameArt = m_art.complete && MakeTheSameArt(m_art.settings, settings);
+    StaticTextCharacters->SetLabel(sameArt ? wxString::Format(_("%s characters with the marks"),
+                                                               FormatCount(m_art.charCount))
+                                           : wxString());
 }
 
 RunSettings KrevoImgFrame::PanelSettings() const
@@ -98,6 +122,8 @@ RunSettings KrevoImgFrame::PanelSettings() const
     settings.widthSlider = SliderWidth->GetValue();
     settings.heightSlider = SliderHeight->GetValue();
     ReadPictureGroup(settings);
+    ReadSizeGroup(settings);
+    ReadPasteGroup(settings);
     settings.tintThreshold = conversionSettings.tintThreshold;
     settings.fillChar = conversionSettings.fillChar;
     settings.speedMode = CheckBoxSpeed->GetValue();

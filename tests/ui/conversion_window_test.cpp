@@ -67,8 +67,9 @@ protected:
                 frame->ButtonNew, frame->SpinCtrlSplit, frame->CheckBoxSplit};
     }
 
-    // The window as a finished run leaves it, whatever ended the run.
-    void ExpectIdleAfterRun()
+    // The window as a finished run leaves it, whatever ended the run; a run that a line
+    // too long for the split maximum stopped says so.
+    void ExpectIdleAfterRun(bool stoppedByLongLine = false)
     {
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
@@ -78,6 +79,10 @@ protected:
         const TextCounts counts = CountText(conversionSettings.outputText);
         EXPECT_EQ(conversionSettings.markCount, static_cast<double>(counts.marks));
         EXPECT_EQ(conversionSettings.charCount, static_cast<double>(counts.chars));
+        if (stoppedByLongLine) {
+            EXPECT_EQ(StatusText(), krevo_test::StoppedStatusFor(counts));
+            return;
+        }
         // A mostly solid picture adds a hint after the counts (see PictureGroupTest).
         const wxString finished = FinishedStatusFor(counts);
         EXPECT_TRUE(StatusText() == finished || StatusText() == finished + krevo_test::kMostlySolidHint)
@@ -456,7 +461,7 @@ TEST_F(ConversionWindowTest, OverlongLineIsReportedAndTheRunStops)
     const unsigned long loads = Loads();
     Click(frame->Button);
 
-    ExpectIdleAfterRun();
+    ExpectIdleAfterRun(true);
     const wxString text = conversionSettings.outputText;
     // The first line is too long: it stays, without line break and without boxes.
     EXPECT_EQ(text.Find("<br/>"), wxNOT_FOUND);

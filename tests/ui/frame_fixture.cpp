@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -257,6 +258,15 @@ void FrameTest::SelectRadio(wxRadioButton* radio)
     radio->ProcessWindowEvent(event);
 }
 
+void FrameTest::Choose(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+}
+
 void FrameTest::Click(wxButton* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
@@ -366,6 +376,12 @@ wxString FinishedStatusFor(const TextCounts& counts)
 {
     return "Finished: 100% - " + Grouped(counts.marks) + " of " + Grouped(counts.chars) + " Chars are Krevos. " +
            Grouped(counts.bases) + " Root-Characters.";
+}
+
+wxString StoppedStatusFor(const TextCounts& counts)
+{
+    return "Stopped: a line is too long - " + Grouped(counts.marks) + " of " + Grouped(counts.chars) +
+           " Chars are Krevos. " + Grouped(counts.bases) + " Root-Characters.";
 }
 
 } // namespace krevo_test

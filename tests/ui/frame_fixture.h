@@ -20,6 +20,7 @@ class KrevoImgFrame;
 class KrevoWebControl;
 class wxButton;
 class wxCheckBox;
+class wxChoice;
 class wxRadioButton;
 class wxSlider;
 
@@ -81,6 +82,8 @@ TextCounts CountText(const wxString& body);
 
 // The finished status for these counts, written out: digits grouped in threes.
 wxString FinishedStatusFor(const TextCounts& counts);
+// The status of a run that a line too long for "Split every x chars" stopped.
+wxString StoppedStatusFor(const TextCounts& counts);
 
 // What the page shows for a body: its "<br/>"s as line breaks.
 wxString PageTextOf(const wxString& body);
@@ -134,6 +137,7 @@ protected:
     void DragSlider(wxSlider* slider, int value);
     void SetCheckBox(wxCheckBox* box, bool ticked);
     void SelectRadio(wxRadioButton* radio);
+    void Choose(wxChoice* choice, int index);
     void Click(wxButton* button);
     // A click that waits in the queue until events next run (a tick of a running
     // conversion, or the test's own pumping).

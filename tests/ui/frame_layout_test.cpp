@@ -1,5 +1,6 @@
 // The main window as it opens: controls, their start states, and the panes.
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -20,6 +22,8 @@
 #include <wx/weakref.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/paste_target.h"
+#include "engine/run_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
 #include "ui/krevo_frame.h"
@@ -65,6 +69,7 @@ std::vector<NamedControl> FrameLevelControls(const KrevoImgFrame& f)
         {f.Panel1, "ID_PANEL1", F::ID_PANEL1},
         {f.ButtonNew, "ID_BUTTONNEW", F::ID_BUTTONNEW},
         {f.PanelImage, "ID_PANELIMAGE", F::ID_PANELIMAGE},
+        {f.PanelArt, "ID_PANELART", F::ID_PANELART},
         {f.StatusBar1, "ID_STATUSBAR1", F::ID_STATUSBAR1},
     };
 }
@@ -112,6 +117,31 @@ std::vector<NamedControl> SettingsPanelControls(const KrevoImgFrame& f)
         {f.StaticTextThresholdValue, "ID_STATICTEXTTHRESHOLDVALUE", F::ID_STATICTEXTTHRESHOLDVALUE},
         {f.CheckBoxAutomatic, "ID_CHECKBOXAUTOMATIC", F::ID_CHECKBOXAUTOMATIC},
         {f.StaticTextReadingHelp, "ID_STATICTEXTREADINGHELP", F::ID_STATICTEXTREADINGHELP},
+        {f.StaticTextSize, "ID_STATICTEXTSIZE", F::ID_STATICTEXTSIZE},
+        {f.CheckBoxColumns, "ID_CHECKBOXCOLUMNS", F::ID_CHECKBOXCOLUMNS},
+        {f.SpinCtrlColumns, "ID_SPINCTRLCOLUMNS", F::ID_SPINCTRLCOLUMNS},
+        {f.CheckBoxRows, "ID_CHECKBOXROWS", F::ID_CHECKBOXROWS},
+        {f.SpinCtrlRows, "ID_SPINCTRLROWS", F::ID_SPINCTRLROWS},
+        {f.StaticTextCharacters, "ID_STATICTEXTCHARACTERS", F::ID_STATICTEXTCHARACTERS},
+    };
+}
+
+// The art bar's controls, in the order in which they must be created.
+std::vector<NamedControl> ArtBarControls(const KrevoImgFrame& f)
+{
+    using F = KrevoImgFrame;
+    return {
+        {f.StaticTextPaste, "ID_STATICTEXTPASTE", F::ID_STATICTEXTPASTE},
+        {f.ChoiceTarget, "ID_CHOICETARGET", F::ID_CHOICETARGET},
+        {f.SpinCtrlCustom, "ID_SPINCTRLCUSTOM", F::ID_SPINCTRLCUSTOM},
+        {f.StaticTextCustom, "ID_STATICTEXTCUSTOM", F::ID_STATICTEXTCUSTOM},
+        {f.CheckBoxDark, "ID_CHECKBOXDARK", F::ID_CHECKBOXDARK},
+        {f.StaticTextBox, "ID_STATICTEXTBOX", F::ID_STATICTEXTBOX},
+        {f.SpinCtrlBox, "ID_SPINCTRLBOX", F::ID_SPINCTRLBOX},
+        {f.StaticTextBoxCount, "ID_STATICTEXTBOXCOUNT", F::ID_STATICTEXTBOXCOUNT},
+        {f.ButtonCopy, "ID_BUTTONCOPY", F::ID_BUTTONCOPY},
+        {f.ButtonSave, "ID_BUTTONSAVE", F::ID_BUTTONSAVE},
+        {f.ButtonFit, "ID_BUTTONFIT", F::ID_BUTTONFIT},
     };
 }
 
@@ -119,6 +149,8 @@ std::vector<NamedControl> AllNamedControls(const KrevoImgFrame& f)
 {
     std::vector<NamedControl> all = FrameLevelControls(f);
     for (const NamedControl& c : SettingsPanelControls(f))
+        all.push_back(c);
+    for (const NamedControl& c : ArtBarControls(f))
         all.push_back(c);
     all.push_back({f.StaticBitmapView, "ID_STATICBITMAPVIEW", KrevoImgFrame::ID_STATICBITMAPVIEW});
     return all;
@@ -150,7 +182,7 @@ TEST_F(FrameLayoutTest, EveryControlHasItsIdAndIsNamedByItsIdLiteral)
 TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 {
     const std::vector<NamedControl> controls = AllNamedControls(*frame);
-    ASSERT_EQ(controls.size(), 46u);
+    ASSERT_EQ(controls.size(), 64u);
     std::set<long> ids;
     // wxNewId counts upwards from a positive start and skips the range of the library's
     // own ids; ids taken from it at program start are below any it hands out now.
@@ -170,14 +202,26 @@ TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 
 TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
 {
-    // The settings panel holds exactly its 39 controls, in creation (= tab) order.
-    std::vector<wxString> expected;
-    for (const NamedControl& c : SettingsPanelControls(*frame))
-        expected.push_back(c.name);
-    std::vector<wxString> actual;
-    for (wxWindow* child : frame->Panel1->GetChildren())
-        actual.push_back(child->GetName());
-    EXPECT_EQ(actual, expected);
+    // The settings panel holds exactly its 45 controls and the art bar its 11, in creation
+    // (= tab) order.
+    const struct {
+        wxWindow* panel;
+        std::vector<NamedControl> controls;
+    } panels[] = {
+        {frame->Panel1, SettingsPanelControls(*frame)},
+        {frame->PanelArt, ArtBarControls(*frame)},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.panel->GetName().utf8_string());
+        std::vector<wxString> expected;
+        for (const NamedControl& c : panel.controls)
+            expected.push_back(c.name);
+        std::vector<wxString> actual;
+        for (wxWindow* child : panel.panel->GetChildren())
+            actual.push_back(child->GetName());
+        EXPECT_EQ(actual, expected);
+    }
+    EXPECT_EQ(SettingsPanelControls(*frame).size(), 45u);
 
     // The frame's own windows, leaving out the library's helper windows (the docking
     // manager's hint window): the panes in the order of creation, the status bar, and
@@ -456,6 +500,7 @@ TEST_F(FrameLayoutTest, PaneOptions)
          {true, true, true, true, true, true, true}},
         {frame->Browser, "Browser", "", wxAUI_DOCK_CENTER, 1,
          {true, false, false, false, false, false, true}},
+        {f.PanelArt, "Art", "Art", wxAUI_DOCK_CENTER, 2, {false, false, false, false, false, false, false}},
     };
     std::set<wxString> names;
     for (const auto& row : table) {
@@ -532,6 +577,77 @@ TEST_F(FrameLayoutTest, PanesAreLaidOutAroundTheCentre)
     EXPECT_LT(image.GetBottom(), browser.GetTop());
     EXPECT_GT(image.GetHeight(), 0);
     EXPECT_GT(browser.GetHeight(), 0);
+
+    // The art bar is below the browser, as wide as the centre (the browser's border
+    // included), and as high as its controls need.
+    const wxRect art = f.PanelArt->GetRect();
+    EXPECT_GT(art.GetTop(), browser.GetBottom());
+    EXPECT_LT(art.GetBottom(), calculate.GetTop());
+    EXPECT_LE(art.GetLeft(), browser.GetLeft());
+    EXPECT_GE(art.GetRight(), browser.GetRight());
+    EXPECT_LT(art.GetRight(), settings.GetLeft());
+    EXPECT_EQ(art.GetHeight(), f.PanelArt->GetSizer()->GetMinSize().y);
+    for (wxWindow* control : f.PanelArt->GetChildren()) {
+        SCOPED_TRACE(control->GetName().utf8_string());
+        if (control->IsShown()) {
+            EXPECT_TRUE(wxRect(f.PanelArt->GetClientSize()).Contains(control->GetRect()));
+        }
+    }
+    // The second column of the settings shows all of its Size group.
+    EXPECT_LE(f.StaticTextCharacters->GetRect().GetBottom(), settings.GetHeight());
+}
+
+TEST_F(FrameLayoutTest, SizeAndPasteControlsAtStart)
+{
+    const KrevoImgFrame& f = *frame;
+    const struct {
+        wxWindow* window;
+        const char* label;
+        bool enabled;
+    } table[] = {
+        {f.StaticTextSize, "Size in characters", true},
+        {f.CheckBoxColumns, "Columns", true},
+        {f.CheckBoxRows, "Rows", true},
+        {f.StaticTextCharacters, "", true},
+        {f.StaticTextPaste, "Paste into", true},
+        {f.CheckBoxDark, "Dark background", true},
+        {f.StaticTextBox, "Box", false},
+        {f.StaticTextBoxCount, "(all of 0)", false},
+        {f.ButtonCopy, "Copy", false},
+        {f.ButtonSave, "Save As...", false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.window->GetName().utf8_string());
+        EXPECT_EQ(row.window->GetLabel(), row.label);
+        EXPECT_EQ(row.window->IsEnabled(), row.enabled);
+    }
+    // Columns and Rows are off: their numbers wait, within the engine's ranges.
+    for (const auto& size : {std::make_pair(f.CheckBoxColumns, f.SpinCtrlColumns),
+                             std::make_pair(f.CheckBoxRows, f.SpinCtrlRows)}) {
+        SCOPED_TRACE(size.second->GetName().utf8_string());
+        EXPECT_FALSE(size.first->GetValue());
+        EXPECT_FALSE(size.second->IsEnabled());
+        EXPECT_EQ(size.second->GetMin(), 1);
+        EXPECT_EQ(size.second->GetMax(), 5000);
+    }
+    EXPECT_EQ(frame->PanelSettings().columns, kNoSize);
+    EXPECT_EQ(frame->PanelSettings().rows, kNoSize);
+
+    // Every target in the engine's order, then Custom; Anywhere chosen.
+    std::vector<wxString> expected;
+    for (const PasteTarget& target : kPasteTargets)
+        expected.push_back(target.label);
+    expected.push_back("Custom");
+    std::vector<wxString> items;
+    for (unsigned i = 0; i < f.ChoiceTarget->GetCount(); ++i)
+        items.push_back(f.ChoiceTarget->GetString(i));
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(f.ChoiceTarget->GetSelection(), 0);
+    EXPECT_EQ(frame->PanelSettings().target.limitCount, 0);
+    EXPECT_FALSE(f.SpinCtrlCustom->IsShown());
+    EXPECT_FALSE(f.CheckBoxDark->GetValue());
+    EXPECT_FALSE(f.SpinCtrlBox->IsEnabled());
+    EXPECT_FALSE(f.ButtonFit->IsShown());
 }
 
 TEST_F(FrameLayoutTest, BrowserPaneHoldsThePreviewControl)

@@ -1,0 +1,13 @@
+// Saving the art to a file a person chose: the format follows the file name, and the file
+// is replaced only once the whole document is written.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+// Writes the document body `body` to `path` as plain text or as the XHTML document, by the
+// name's extension (see FormatForPath), through a temporary file beside it that is renamed
+// over the path at the end. Returns an empty string when the file was written, or what
+// went wrong: a name without a known extension, or the file system's reason.
+std::string SaveDocument(const std::string& path, const wxString& body);

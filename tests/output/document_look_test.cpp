@@ -1,0 +1,61 @@
+// The dark look of the document: the preview's light text on a dark ground. It differs
+// from the light document, which is saved and written by the command line, in the body's
+// style alone.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "output/html_document.h"
+#include "output/output_test_support.h"
+
+namespace {
+
+const std::string kLightBody = R"(  <body style="font-family:Verdana;font-size:6px;">)";
+const std::string kDarkBody =
+    R"(  <body style="font-family:Verdana;font-size:6px;background-color:#313338;color:#dbdee1;">)";
+
+// `light` with its body start tag (which must be there exactly once) made dark.
+std::string Darkened(const std::string& light)
+{
+    const size_t at = light.find(kLightBody);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(light.find(kLightBody, at + 1), std::string::npos);
+    if (at == std::string::npos)
+        return std::string();
+    return light.substr(0, at) + kDarkBody + light.substr(at + kLightBody.size());
+}
+
+TEST(DocumentLookTest, DarkDocumentDiffersInTheBodyStyleOnly)
+{
+    const struct {
+        wxString body;
+        int fontSize;
+    } cases[] = {
+        {"abc", 2},
+        {"abc", 0},
+        {wxString::FromUTF8(".\xCC\x81\xCD\xA0<br/>Box 1 of 2:<br/>"), 2},
+        {"100%i %s", -3},
+        {"", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.body.utf8_string() << " at " << c.fontSize);
+        const std::string light = BuildHtmlDocumentUtf8(c.body, c.fontSize);
+        EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Light), light);
+        EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Dark), Darkened(light));
+        EXPECT_EQ(HtmlDocumentStartUtf8(c.fontSize, DocumentLook::Dark), Darkened(HtmlDocumentStartUtf8(c.fontSize)));
+        // The light document starts as the preview always wrote it.
+        EXPECT_EQ(light.compare(0, std::string(krevo_test::kDocumentHeader).size(), krevo_test::kDocumentHeader), 0);
+    }
+}
+
+TEST(DocumentLookTest, FileWriterTakesTheLook)
+{
+    krevo_test::ScopedTempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString path = dir.Path() + "/dark.xhtml";
+    ASSERT_TRUE(WriteHtmlDocumentFile(path, "a<br/>b<br/>", 2, DocumentLook::Dark));
+    EXPECT_EQ(krevo_test::ReadFileBytes(path), BuildHtmlDocumentUtf8("a<br/>b<br/>", 2, DocumentLook::Dark));
+    EXPECT_NE(krevo_test::ReadFileBytes(path).find(kDarkBody), std::string::npos);
+}
+
+} // namespace

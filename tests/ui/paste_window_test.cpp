@@ -1,0 +1,341 @@
+// Art that fits where it is pasted, from the real window: the art copied with Ctrl+Shift+C
+// and saved with Save As equals what the command line writes, a chosen box is copied
+// alone, a dark target darkens the preview and inverts a photo, and a line that no box
+// takes brings the offer of the widest art that fits.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/webview.h>
+
+#include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
+#include "engine/paste_target.h"
+#include "output/document_format.h"
+#include "output/web_control.h"
+#include "support/gui_test_util.h"
+#include "ui/frame_fixture.h"
+#include "ui/krevo_frame.h"
+
+namespace {
+
+using krevo_test::FrameTest;
+
+constexpr int kDiscordIndex = 1;
+constexpr int kTelegramIndex = 6;
+constexpr int kCustomIndex = 7;
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+std::string ReadAll(FILE* stream)
+{
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+// What the built krevoimg-cli writes to standard output for `picture` with `options`.
+std::string CliText(const wxString& picture, const std::string& options)
+{
+    const char* build = std::getenv("KREVO_BUILD_DIR");
+    EXPECT_NE(build, nullptr) << "KREVO_BUILD_DIR is not set (run through ctest)";
+    const std::string command = Quoted(std::string(build ? build : ".") + "/krevoimg-cli") + " --quiet " +
+                                options + " " + Quoted(picture.utf8_string()) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::string();
+    const std::string out = ReadAll(pipe);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    return out;
+}
+
+std::string ReadFile(const wxString& path)
+{
+    FILE* file = std::fopen(path.utf8_str(), "rb");
+    if (!file)
+        return std::string();
+    const std::string bytes = ReadAll(file);
+    std::fclose(file);
+    return bytes;
+}
+
+// The clipboard's text, or "(none)" when it offers no text.
+struct ClipboardContent {
+    std::string text = "(none)";
+    bool offersHtml = true;
+};
+
+ClipboardContent ReadClipboard()
+{
+    ClipboardContent content;
+    wxClipboardLocker locker;
+    if (!locker)
+        return content;
+    content.offersHtml = wxTheClipboard->IsSupported(wxDF_HTML);
+    wxTextDataObject data;
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
+        content.text = data.GetText().utf8_string();
+    return content;
+}
+
+void PutOnClipboard(const wxString& text)
+{
+    wxClipboardLocker locker;
+    ASSERT_FALSE(!locker);
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+class PasteWindowTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        // A name no other window has, so that the key press finds this one.
+        title = wxString::Format("krevo-paste-test-%ld", static_cast<long>(getpid()));
+        frame->SetTitle(title);
+        frame->SetSavePathSelector([this](wxWindow*) { return nextSavePath; });
+    }
+
+    // Runs a conversion of `picture` the way the user does: the first Calculate asks for it.
+    void Calculate(const wxString& picture)
+    {
+        nextPath = picture;
+        Click(frame->Button);
+        ASSERT_FALSE(frame->IsConverting());
+    }
+
+    // Presses Ctrl+Shift+C on the keyboard with the window focused: a real key press,
+    // which goes to whatever control has the focus.
+    void PressCopyKeys()
+    {
+        frame->Raise();
+        krevo_test::PumpEventsFor(100);
+        // The new title may reach the display a little later: the search waits for it.
+        const std::string focus =
+            "timeout 10 xdotool search --sync --name " + Quoted(title.utf8_string()) + " windowfocus --sync";
+        ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
+        krevo_test::PumpEventsFor(100);
+        ASSERT_EQ(std::system("xdotool key ctrl+shift+c"), 0);
+    }
+
+    // Waits until the clipboard holds something other than `before`.
+    ClipboardContent WaitForClipboardChange(const std::string& before)
+    {
+        ClipboardContent content;
+        krevo_test::PumpEventsUntil(
+            [&] {
+                content = ReadClipboard();
+                return content.text != before;
+            },
+            10000);
+        return content;
+    }
+
+    wxString title;
+    wxString nextSavePath;
+};
+
+TEST_F(PasteWindowTest, CopyKeysPutTheArtOrTheChosenBoxOnTheClipboardAsTheCommandLineWritesIt)
+{
+    const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(320, 160));
+    SelectRadio(frame->RadioPhoto);
+    Choose(frame->ChoiceTarget, kDiscordIndex);
+    Calculate(picture);
+    const size_t boxes = frame->LastArt().boxes.Count();
+    ASSERT_GE(boxes, 3u) << "the picture must make several boxes for Discord";
+    EXPECT_TRUE(frame->SpinCtrlBox->IsEnabled());
+    EXPECT_EQ(frame->SpinCtrlBox->GetMax(), static_cast<int>(boxes));
+
+    // Whole art, a middle box and the last box; each key press is seen to change the
+    // clipboard, which starts with a marker.
+    const struct {
+        int box;
+        std::string cliOptions;
+    } cases[] = {
+        {0, "--format text --photo --target discord"},
+        {2, "--photo --target discord --box 2"},
+        {static_cast<int>(boxes), "--photo --target discord --box " + std::to_string(boxes)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "box " << c.box);
+        const std::string expected = CliText(picture, c.cliOptions);
+        ASSERT_GT(expected.size(), 100u);
+        PutOnClipboard("marker");
+        frame->SpinCtrlBox->SetValue(c.box);
+        // The focus may be anywhere: the preview, where the key would otherwise be the
+        // browser's, takes it here.
+        if (c.box == 2)
+            frame->Browser->SetFocus();
+        ASSERT_NO_FATAL_FAILURE(PressCopyKeys());
+        const ClipboardContent copied = WaitForClipboardChange("marker");
+        EXPECT_EQ(copied.text, expected);
+        EXPECT_FALSE(copied.offersHtml);
+    }
+    // A box alone is one of the art's boxes, without the heading the whole art has.
+    const std::string second = CliText(picture, "--photo --target discord --box 2");
+    EXPECT_EQ(second.find("Box 2 of"), std::string::npos);
+    EXPECT_NE(CliText(picture, "--format text --photo --target discord").find(second), std::string::npos);
+}
+
+TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothingElse)
+{
+    const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(320, 160));
+    Choose(frame->ChoiceTarget, kTelegramIndex);
+    Calculate(picture);
+    ASSERT_TRUE(frame->ButtonSave->IsEnabled());
+
+    krevo_test::PictureDir saved;
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"art.txt", CliText(picture, "--format text --target telegram")},
+        {"art.xhtml", DocumentBytes(conversionSettings.outputText, DocumentFormat::Html)},
+        {"art.html", CliText(picture, "--format html --target telegram")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextSavePath = saved.Path() + "/" + c.name;
+        Click(frame->ButtonSave);
+        EXPECT_EQ(ReadFile(nextSavePath), c.expected);
+        EXPECT_NE(StatusText().Find(nextSavePath), wxNOT_FOUND) << StatusText();
+    }
+    wxArrayString names;
+    wxDir::GetAllFiles(saved.Path(), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(names.size(), std::size(cases));
+
+    // A place that cannot be written is told, and the window goes on.
+    nextSavePath = saved.Path() + "/no-such-folder/art.txt";
+    Click(frame->ButtonSave);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.Find("no-such-folder"), wxNOT_FOUND) << messages[0].text;
+    EXPECT_TRUE(StatusText().StartsWith("The art was not saved: ")) << StatusText();
+    EXPECT_FALSE(wxFileName::FileExists(nextSavePath));
+    EXPECT_TRUE(frame->ButtonSave->IsEnabled());
+}
+
+TEST_F(PasteWindowTest, NothingToCopyOrSaveBeforeARun)
+{
+    EXPECT_FALSE(frame->ButtonCopy->IsEnabled());
+    EXPECT_FALSE(frame->ButtonSave->IsEnabled());
+    PutOnClipboard("marker");
+    ASSERT_NO_FATAL_FAILURE(PressCopyKeys());
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return StatusText() == "There is no art yet: Calculate first."; },
+                                            5000))
+        << StatusText();
+    EXPECT_EQ(ReadClipboard().text, "marker");
+}
+
+// The page's background colour as the preview computed it.
+wxString PreviewBackground(KrevoImgFrame& frame)
+{
+    wxWebView* view = frame.Browser->GetWebView();
+    wxString colour;
+    if (view)
+        view->RunScript("getComputedStyle(document.body).backgroundColor", &colour);
+    return colour;
+}
+
+TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
+{
+    const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(160, 100));
+    struct Step {
+        wxRadioButton* reading;
+        int target;
+        bool dark;
+        bool invert;
+    };
+    // Invert is ticked for a dark place where the reading has it, and never unticked.
+    const Step steps[] = {
+        {frame->RadioAsDrawn, kDiscordIndex, true, false},
+        {frame->RadioAsDrawn, 0, false, false},
+        {frame->RadioPhoto, kDiscordIndex, true, true},
+        {frame->RadioPhoto, kTelegramIndex, false, true},
+        {frame->RadioBlackWhite, 3 /* Twitch chat */, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.reading->GetLabel() << ", target " << step.target);
+        SelectRadio(step.reading);
+        Choose(frame->ChoiceTarget, step.target);
+        EXPECT_EQ(frame->CheckBoxDark->GetValue(), step.dark);
+        EXPECT_EQ(frame->CheckBoxInvert->GetValue(), step.invert);
+        EXPECT_EQ(frame->PanelSettings().invert, step.invert);
+    }
+
+    // The art is shown on the ground the toggle asks for, and shown again when it changes.
+    SelectRadio(frame->RadioPhoto);
+    Choose(frame->ChoiceTarget, kDiscordIndex);
+    const unsigned long loads = Preview()->GetLoadCount();
+    Calculate(picture);
+    ASSERT_TRUE(WaitForDocument(loads));
+    EXPECT_EQ(PreviewBackground(*frame), "rgb(49, 51, 56)");
+    const unsigned long darkLoads = Preview()->GetLoadCount();
+    SetCheckBox(frame->CheckBoxDark, false);
+    ASSERT_TRUE(WaitForDocument(darkLoads));
+    EXPECT_EQ(PreviewBackground(*frame), "rgba(0, 0, 0, 0)");
+    EXPECT_EQ(ShownPageText(), krevo_test::PageTextOf(conversionSettings.outputText));
+}
+
+TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
+{
+    const long limit = 150;
+    const wxImage image = krevo_test::MixedPicture(600, 120);
+    const wxString picture = pictures.WritePng("wide.png", image);
+    Choose(frame->ChoiceTarget, kCustomIndex);
+    ASSERT_TRUE(frame->SpinCtrlCustom->IsEnabled());
+    frame->SpinCtrlCustom->SetValue(limit);
+    Calculate(picture);
+
+    const KrevoImgFrame::Art& art = frame->LastArt();
+    ASSERT_GE(art.boxes.overLongLine, 0) << "the picture must have a line longer than the target takes";
+    const int columns = art.fittingColumns;
+    ASSERT_GT(columns, 0);
+    EXPECT_TRUE(frame->ButtonFit->IsShown());
+    EXPECT_EQ(frame->ButtonFit->GetLabel(), wxString::Format("Use %d columns", columns));
+    EXPECT_NE(StatusText().Find(wxString::Format("every line fits at %d columns.", columns)), wxNOT_FOUND)
+        << StatusText();
+    // Nothing was dropped: every line of the art is in the text.
+    EXPECT_EQ(art.boxes.lines.size(), krevo_test::SplitLines(conversionSettings.outputText).size() - art.boxes.Count());
+
+    // Converted with the columns offered, every box fits; with one more, a line does not.
+    RunSettings settings = frame->PanelSettings();
+    RunObserver quiet;
+    settings.columns = columns;
+    const ConversionResult fitted = ConvertPicture(image, settings, 2, quiet);
+    EXPECT_LT(fitted.boxes.overLongLine, 0);
+    for (size_t box = 0; box < fitted.boxes.Count(); ++box)
+        EXPECT_LE(MeasureText(fitted.boxes.BoxText(box), TextUnit::Characters), limit) << "box " << box;
+    settings.columns = columns + 1;
+    EXPECT_GE(ConvertPicture(image, settings, 2, quiet).boxes.overLongLine, 0);
+
+    // Taking the offer sets Columns and makes the art again, which now fits.
+    Click(frame->ButtonFit);
+    EXPECT_TRUE(frame->CheckBoxColumns->GetValue());
+    EXPECT_EQ(frame->SpinCtrlColumns->GetValue(), columns);
+    EXPECT_EQ(frame->LastArt().boxes.overLongLine, -1);
+    EXPECT_EQ(conversionSettings.outputText, fitted.text);
+    EXPECT_FALSE(frame->ButtonFit->IsShown());
+    EXPECT_EQ(StatusText().Find("columns."), wxNOT_FOUND) << StatusText();
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The Size group from the real window: Columns and Rows give the art that size, the estimate
+// label says beforehand what the run then makes, and the characters with the marks are
+// told for as long as the panel stays as it was for the run.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
+#include "engine/run_settings.h"
+#include "engine/status_text.h"
+#include "support/gui_test_util.h"
+#include "ui/frame_fixture.h"
+#include "ui/krevo_frame.h"
+
+namespace {
+
+using krevo_test::FrameTest;
+
+class SizeGroupTest : public FrameTest {
+protected:
+    void SetSize(wxCheckBox* box, wxSpinCtrl* spin, int value)
+    {
+        spin->SetValue(value == kNoSize ? spin->GetValue() : value);
+        SetCheckBox(box, value != kNoSize);
+    }
+};
+
+TEST_F(SizeGroupTest, ColumnsAndRowsSizeTheArtAsTheEstimateSays)
+{
+    const wxImage image = krevo_test::MixedPicture(600, 400);
+    nextPath = pictures.WritePng("mixed.png", image);
+    // Block Mode keeps every cell of a line, so a line shows the whole row of the grid.
+    frame->CheckBoxCrop->SetValue(true);
+    const struct {
+        int columns;
+        int rows;
+        bool reachable; // the border's cells alone are fewer
+    } cases[] = {
+        {60, kNoSize, true},
+        {kNoSize, 8, true},
+        {45, 30, true},  // the columns bind
+        {200, 5, true},  // the rows bind
+        {1, kNoSize, false},  // the white border alone is wider than one cell
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "columns " << c.columns << ", rows " << c.rows);
+        SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, c.columns);
+        SetSize(frame->CheckBoxRows, frame->SpinCtrlRows, c.rows);
+        EXPECT_EQ(frame->SpinCtrlColumns->IsEnabled(), c.columns != kNoSize);
+        EXPECT_EQ(frame->SpinCtrlRows->IsEnabled(), c.rows != kNoSize);
+        EXPECT_EQ(frame->PanelSettings().columns, c.columns);
+        EXPECT_EQ(frame->PanelSettings().rows, c.rows);
+        frame->SetPicture(image);
+        const wxString estimate = frame->StaticTextLabel->GetLabel();
+
+        Click(frame->Button);
+        const wxString text = conversionSettings.outputText;
+        const std::vector<wxString> lines = krevo_test::SplitLines(text);
+        ASSERT_FALSE(lines.empty());
+        const size_t cells = krevo_test::SplitCells(lines[0]).size();
+        for (const wxString& line : lines)
+            EXPECT_EQ(krevo_test::SplitCells(line).size(), cells);
+        EXPECT_EQ(estimate, wxString::Format("Resulting number of chars/lines:\nWidth: %zu root-chars/line\n"
+                                             "Height: %zu lines",
+                                             cells, lines.size()));
+        if (c.reachable) {
+            if (c.columns != kNoSize) {
+                EXPECT_LE(cells, static_cast<size_t>(c.columns));
+            }
+            if (c.rows != kNoSize) {
+                EXPECT_LE(lines.size(), static_cast<size_t>(c.rows));
+            }
+            // One of the two is met exactly: the art is as large as both allow.
+            EXPECT_TRUE(cells == static_cast<size_t>(c.columns) || lines.size() == static_cast<size_t>(c.rows));
+        }
+
+        // The window's art is the engine's for the panel's settings.
+        RunObserver quiet;
+        EXPECT_EQ(text, ConvertPicture(image, frame->PanelSettings(), 2, quiet).text);
+    }
+}
+
+TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
+{
+    nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(300, 200));
+    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 40);
+    // The tint counts from its first move on (before, the slider's position is not read).
+    MoveSlider(frame->Slider, 28);
+    EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+    Click(frame->Button);
+    const krevo_test::TextCounts counts = krevo_test::CountText(conversionSettings.outputText);
+    const wxString told = FormatCount(static_cast<double>(counts.chars)) + " characters with the marks";
+    EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
+
+    // A change of any setting makes the count the last run's no more; changed back, it is.
+    const auto changes = {
+        std::function<void(bool)>([&](bool changed) { MoveSlider(frame->Slider, changed ? 30 : 28); }),
+        std::function<void(bool)>(
+            [&](bool changed) { SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, changed ? 41 : 40); }),
+        std::function<void(bool)>([&](bool changed) { SetCheckBox(frame->CheckBoxBorder, !changed); }),
+        std::function<void(bool)>([&](bool changed) { SelectRadio(changed ? frame->RadioPhoto : frame->RadioAsDrawn); }),
+        std::function<void(bool)>([&](bool changed) { SelectRadio(changed ? frame->RadioButton3 : frame->RadioButton1); }),
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(::testing::Message() << "change " << step++);
+        change(true);
+        krevo_test::PumpEventsFor(50);
+        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+        change(false);
+        krevo_test::PumpEventsFor(50);
+        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
+    }
+}
+
+} // namespace
