@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 #include <wx/image.h>
 
 #include "engine/picture_loading.h"
@@ -34,41 +35,93 @@ PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header)
                                                               : "the header is not valid";
         return header;
     }
-    if (features.has_animation) {
-        header.status = HeaderStatus::RefusedFormat;
-        header.problem = "animated WebP pictures are not read";
-        return header;
-    }
     header.status = HeaderStatus::Ok;
     header.width = features.width;
     header.height = features.height;
+    if (features.has_animation)
+        header.decodingBytesPerPixel = 8;
     return header;
 }
+
+namespace {
+
+// Fills `image` (RGB, with alpha when a pixel is not opaque) from RGBA rows.
+void FromRgba(const uint8_t* rgba, size_t stride, int width, int height, wxImage& image)
+{
+    if (!image.Create(width, height, false))
+        throw std::bad_alloc();
+    image.SetAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    if (!alpha)
+        throw std::bad_alloc();
+    bool transparent = false;
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        const uint8_t* row = rgba + y * stride;
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+            const size_t i = y * static_cast<size_t>(width) + x;
+            std::memcpy(rgb + i * 3, row + x * 4, 3);
+            alpha[i] = row[x * 4 + 3];
+            transparent = transparent || alpha[i] < 255;
+        }
+    }
+    if (!transparent)
+        image.ClearAlpha();
+}
+
+// The animation decoder, released with this object.
+struct AnimationDecoder {
+    WebPAnimDecoder* decoder = nullptr;
+    ~AnimationDecoder()
+    {
+        if (decoder)
+            WebPAnimDecoderDelete(decoder);
+    }
+};
+
+bool DecodeFirstFrame(const unsigned char* data, size_t size, wxImage& image)
+{
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options))
+        return false;
+    options.color_mode = MODE_RGBA;
+    options.use_threads = 0;
+    const WebPData whole{data, size};
+    AnimationDecoder animation;
+    animation.decoder = WebPAnimDecoderNew(&whole, &options);
+    WebPAnimInfo info;
+    if (!animation.decoder || !WebPAnimDecoderGetInfo(animation.decoder, &info) || info.frame_count == 0)
+        return false;
+    uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp) || !canvas)
+        return false;
+    const int width = static_cast<int>(info.canvas_width), height = static_cast<int>(info.canvas_height);
+    FromRgba(canvas, static_cast<size_t>(width) * 4, width, height, image);
+    return true;
+}
+
+} // namespace
 
 bool DecodeWebp(const unsigned char* data, size_t size, wxImage& image)
 {
     WebPBitstreamFeatures features;
-    if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK || features.has_animation || features.width <= 0 ||
-        features.height <= 0)
+    if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK || features.width <= 0 || features.height <= 0)
         return false;
+    if (features.has_animation)
+        return DecodeFirstFrame(data, size, image);
     const size_t width = static_cast<size_t>(features.width);
     const size_t height = static_cast<size_t>(features.height);
-    if (!image.Create(features.width, features.height, false))
-        throw std::bad_alloc();
-    unsigned char* rgb = image.GetData();
-    if (!features.has_alpha)
-        return WebPDecodeRGBInto(data, size, rgb, width * height * 3, static_cast<int>(width * 3)) != nullptr;
+    if (!features.has_alpha) {
+        if (!image.Create(features.width, features.height, false))
+            throw std::bad_alloc();
+        return WebPDecodeRGBInto(data, size, image.GetData(), width * height * 3, static_cast<int>(width * 3)) !=
+               nullptr;
+    }
 
     std::vector<unsigned char> rgba(width * height * 4);
     if (!WebPDecodeRGBAInto(data, size, rgba.data(), rgba.size(), static_cast<int>(width * 4)))
         return false;
-    image.SetAlpha();
-    unsigned char* alpha = image.GetAlpha();
-    if (!alpha)
-        throw std::bad_alloc();
-    for (size_t i = 0; i < width * height; ++i) {
-        std::memcpy(rgb + i * 3, rgba.data() + i * 4, 3);
-        alpha[i] = rgba[i * 4 + 3];
-    }
+    FromRgba(rgba.data(), width * 4, features.width, features.height, image);
     return true;
 }

@@ -1,6 +1,6 @@
 // WebP pictures, through libwebp: the header (size, transparency, animation) read from
-// the first bytes, and the decoding of a still picture into RGB, with alpha when the
-// picture has transparency.
+// the first bytes, and the decoding into RGB, with alpha when the picture has transparent
+// pixels. Of an animation, the first frame is read, drawn on the animation's canvas.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,8 @@
 class wxImage;
 
 // Completes `header` (format WebP) from the source: Ok with the canvas size, Damaged when
-// libwebp cannot read the header, RefusedFormat for an animation.
+// libwebp cannot read the header. The animation decoder keeps two canvases of 4 bytes a
+// pixel: decodingBytesPerPixel says so.
 PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header);
 
 // Decodes the WebP file in `data` into `image`. False when the data cannot be decoded;

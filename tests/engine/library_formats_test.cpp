@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,6 +63,8 @@ struct EncodedCase {
 
 const EncodedCase kEncoded[] = {
     {"drawing-lossless.webp", PictureFormat::Webp, 0.0}, // cwebp -lossless -exact
+    // img2webp -lossless drawing.png -d 200 <a grey picture with a white box>: the first frame
+    {"two-frames-lossless.webp", PictureFormat::Webp, 0.0},
     {"drawing.avif", PictureFormat::Avif, 4.0},          // heif-enc -A -q 90
     {"drawing.heic", PictureFormat::Heic, 4.0},          // heif-enc -q 90
 };
@@ -99,11 +102,30 @@ TEST(LibraryFormats, EncodedPicturesLoadWithTheSizeAndPixelsOfTheirSource)
     }
 }
 
+// cwebp -lossless -exact half-transparent.png: the alpha and the colours under it are kept
+// for the conversion to flatten, as for the PNG.
+TEST(LibraryFormats, ATransparentWebpKeepsItsAlpha)
+{
+    const PictureLoadResult png = LoadPicture(PicturePath("half-transparent.png"));
+    const PictureLoadResult webp = LoadPicture(PicturePath("half-transparent-lossless.webp"));
+    ASSERT_TRUE(png.IsOk()) << Utf8(png.message);
+    ASSERT_TRUE(webp.IsOk()) << Utf8(webp.message);
+    ASSERT_TRUE(png.image.HasAlpha());
+    ASSERT_TRUE(webp.image.HasAlpha());
+    ASSERT_EQ(webp.image.GetSize(), png.image.GetSize());
+    const size_t pixels = static_cast<size_t>(png.image.GetWidth()) * static_cast<size_t>(png.image.GetHeight());
+    EXPECT_EQ(0, std::memcmp(webp.image.GetAlpha(), png.image.GetAlpha(), pixels));
+    EXPECT_EQ(0, std::memcmp(webp.image.GetData(), png.image.GetData(), pixels * 3));
+}
+
 // Every cut of a file fails with the message of a damaged picture of its format.
 TEST(LibraryFormats, CutShortFilesFailAsDamaged)
 {
     const std::pair<const char*, const char*> files[] = {
-        {"drawing-lossless.webp", "a WebP"}, {"drawing.avif", "an AVIF"}, {"drawing.heic", "a HEIC"}};
+        {"drawing-lossless.webp", "a WebP"},
+        {"two-frames-lossless.webp", "a WebP"},
+        {"drawing.avif", "an AVIF"},
+        {"drawing.heic", "a HEIC"}};
     for (const auto& [file, named] : files) {
         const Bytes whole = ReadBytes(PicturePath(file));
         for (size_t keep : {size_t{20}, size_t{40}, whole.size() / 2, whole.size() - 1}) {
@@ -233,6 +255,22 @@ Bytes WebpLossless(uint32_t width, uint32_t height, bool extended)
     return file;
 }
 
+// The start of an animated WebP file: its VP8X chunk with the animation flag and a
+// `width` x `height` canvas (up to 2^24 a side), and nothing after it.
+Bytes WebpAnimationCanvas(uint32_t width, uint32_t height)
+{
+    const uint32_t w = width - 1, h = height - 1;
+    Bytes chunks = Text("WEBPVP8X");
+    Append(chunks, Le32(10));
+    Append(chunks, {0x02, 0, 0, 0, static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                    static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(h), static_cast<unsigned char>(h >> 8),
+                    static_cast<unsigned char>(h >> 16)});
+    Bytes file = Text("RIFF");
+    Append(file, Le32(static_cast<uint32_t>(chunks.size())));
+    Append(file, chunks);
+    return file;
+}
+
 // `file` with the stored size in its "ispe" properties changed (heif-enc writes one for
 // the coded picture, 64 x 64, and one for the picture cropped from it).
 Bytes HeifClaiming(const char* file, uint32_t width, uint32_t height)
@@ -271,6 +309,9 @@ TEST(LibraryFormats, HugeHeadersAreRefusedWithoutDecoding)
     const HugeCase cases[] = {
         {"WebP 16384 x 16384", WebpLossless(16384, 16384, false), "16384 x 16384 pixels (268.4 megapixels): too large"},
         {"WebP with a VP8X chunk, 12000 x 9000", WebpLossless(12000, 9000, true), "12000 x 9000 pixels"},
+        {"animated WebP 20000 x 20000", WebpAnimationCanvas(20000, 20000), "20000 x 20000 pixels"},
+        // 72 megapixels, within the limit, but the animation decoder would hold 576 MB.
+        {"animated WebP 9000 x 8000", WebpAnimationCanvas(9000, 8000), "stored in 8 bytes a pixel: decoding it"},
         {"HEIC claiming 30000 x 30000", HeifClaiming("drawing.heic", 30000, 30000), "30000 x 30000 pixels"},
         {"AVIF claiming 12000 x 9000", HeifClaiming("drawing.avif", 12000, 9000), "12000 x 9000 pixels"},
         {"SVG 100000 x 100000", Text(SvgSized("100000", "100000")), "100000 x 100000 pixels"},
