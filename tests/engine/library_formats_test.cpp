@@ -118,6 +118,28 @@ TEST(LibraryFormats, ATransparentWebpKeepsItsAlpha)
     EXPECT_EQ(0, std::memcmp(webp.image.GetData(), png.image.GetData(), pixels * 3));
 }
 
+// half-transparent.png enlarged four times (convert -sample 400%), then heif-enc (-A) -q 90:
+// the alpha channel comes through, close to the PNG's.
+TEST(LibraryFormats, HeifPicturesWithAnAlphaChannelKeepIt)
+{
+    const PictureLoadResult png = LoadPicture(PicturePath("half-transparent.png"));
+    ASSERT_TRUE(png.IsOk()) << Utf8(png.message);
+    ASSERT_TRUE(png.image.HasAlpha());
+    const wxImage expected = png.image.Scale(png.image.GetWidth() * 4, png.image.GetHeight() * 4, wxIMAGE_QUALITY_NORMAL);
+    for (const char* file : {"half-transparent.heic", "half-transparent.avif"}) {
+        SCOPED_TRACE(file);
+        const PictureLoadResult result = LoadPicture(PicturePath(file));
+        ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
+        ASSERT_TRUE(result.image.HasAlpha());
+        ASSERT_EQ(result.image.GetSize(), expected.GetSize());
+        const size_t pixels = static_cast<size_t>(expected.GetWidth()) * static_cast<size_t>(expected.GetHeight());
+        double total = 0;
+        for (size_t i = 0; i < pixels; ++i)
+            total += std::abs(int{result.image.GetAlpha()[i]} - int{expected.GetAlpha()[i]});
+        EXPECT_LE(total / static_cast<double>(pixels), 4.0);
+    }
+}
+
 // Every cut of a file fails with the message of a damaged picture of its format.
 TEST(LibraryFormats, CutShortFilesFailAsDamaged)
 {
