@@ -102,6 +102,37 @@ TEST(LibraryFormats, EncodedPicturesLoadWithTheSizeAndPixelsOfTheirSource)
     }
 }
 
+// The format is named by the brands of the leading "ftyp" box: its major brand, else a
+// compatible one; a HEIF file whose only brand is mif1 is taken for HEIC. libheif reads
+// each whatever the name.
+TEST(LibraryFormats, HeifBrandsNameTheFormat)
+{
+    struct BrandCase {
+        const char* file;
+        const char* major;
+        const char* firstCompatible; // in place of the one at offset 16
+        PictureFormat format;
+    };
+    const BrandCase cases[] = {
+        {"drawing.avif", "avif", "avif", PictureFormat::Avif}, // as written: avif; avif mif1 miaf
+        {"drawing.avif", "mif1", "avif", PictureFormat::Avif},
+        {"drawing.avif", "mif1", "miaf", PictureFormat::Heic},
+        {"drawing.heic", "mif1", "heix", PictureFormat::Heic},
+        {"drawing.heic", "avis", "mif1", PictureFormat::Avif},
+    };
+    for (const BrandCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.major + " " + c.firstCompatible);
+        Bytes bytes = ReadBytes(PicturePath(c.file));
+        ASSERT_GT(bytes.size(), 20u);
+        std::memcpy(bytes.data() + 8, c.major, 4);
+        std::memcpy(bytes.data() + 16, c.firstCompatible, 4);
+        const PictureLoadResult result = LoadBytes(bytes);
+        ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
+        EXPECT_EQ(result.format, c.format);
+        EXPECT_EQ(result.image.GetWidth(), 64);
+    }
+}
+
 // cwebp -lossless -exact half-transparent.png: the alpha and the colours under it are kept
 // for the conversion to flatten, as for the PNG.
 TEST(LibraryFormats, ATransparentWebpKeepsItsAlpha)
