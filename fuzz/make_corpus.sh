@@ -38,6 +38,16 @@ draw 16x16 -colorspace Gray -compress None PGM:"$work/plain.pgm"
 draw -type TrueColor -compress RLE TGA:"$work/rle.tga"
 draw -type TrueColor PCX:"$work/rgb.pcx"
 draw 16x16 -colors 16 ICO:"$work/icon.ico"
+# Formats read by their own libraries (apt-get install webp libheif-examples).
+draw PNG24:"$work/source.png"
+cwebp -quiet -lossless "$work/source.png" -o "$work/lossless.webp"
+heif-enc -A -q 50 -o "$work/rgb.avif" "$work/source.png" >/dev/null
+heif-enc -q 50 -o "$work/rgb.heic" "$work/source.png" >/dev/null
+rm "$work/source.png"
+cat > "$work/drawing.svg" <<'SVG'
+<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><circle cx="12" cy="12" r="7" fill="none" stroke="#000"/><path d="M0 0L23 23" stroke="#000"/><rect x="15" y="2" width="6" height="6"/></svg>
+SVG
 
 for f in "$work"/*; do
   # Settings: border, speed mode; sliders 180; tint 28; fill '.'; split maximum 1501.

@@ -1,5 +1,9 @@
 #include "engine/picture_header.h"
 
+#include "engine/heif_decoding.h"
+#include "engine/svg_decoding.h"
+#include "engine/webp_decoding.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -30,6 +34,10 @@ const char* PictureFormatName(PictureFormat format)
     case PictureFormat::Ani: return "ANI";
     case PictureFormat::Iff: return "IFF";
     case PictureFormat::Xpm: return "XPM";
+    case PictureFormat::Webp: return "WebP";
+    case PictureFormat::Avif: return "AVIF";
+    case PictureFormat::Heic: return "HEIC";
+    case PictureFormat::Svg: return "SVG";
     case PictureFormat::Unknown: break;
     }
     return "unknown";
@@ -39,6 +47,7 @@ std::string PictureFormatWithArticle(PictureFormat format)
 {
     const bool vowelSound = format == PictureFormat::Ico || format == PictureFormat::Ani ||
                             format == PictureFormat::Iff || format == PictureFormat::Xpm ||
+                            format == PictureFormat::Avif || format == PictureFormat::Svg ||
                             format == PictureFormat::Unknown;
     return std::string(vowelSound ? "an " : "a ") + PictureFormatName(format);
 }
@@ -49,6 +58,15 @@ uint64_t DecoderInputLength(const std::vector<StreamPiece>& pieces)
     for (const StreamPiece& piece : pieces)
         total += piece.literal.empty() ? piece.length : piece.literal.size();
     return total;
+}
+
+bool ReadWholeSource(ByteSource& source, uint64_t maxBytes, std::vector<unsigned char>& bytes)
+{
+    const uint64_t size = source.Size();
+    if (size > maxBytes || size > std::numeric_limits<size_t>::max())
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    return size == 0 || source.ReadAt(0, bytes.data(), bytes.size());
 }
 
 namespace {
@@ -878,6 +896,92 @@ PictureHeader ReadTga(Reader& r, PictureHeader h)
     return Sized(h, width, height);
 }
 
+// ---- AVIF, HEIC -----------------------------------------------------------------------
+
+// The format named by the brands of the ISO base media file's leading "ftyp" box:
+// AVIF for avif or avis, HEIC for the HEVC brands or a bare mif1/msf1 (a HEIF file of
+// no stated coding), Unknown when the file does not start with such a box.
+PictureFormat HeifBrandFormat(Reader& r)
+{
+    const unsigned char* p = r.Get(0, 16);
+    if (!p || std::memcmp(p + 4, "ftyp", 4) != 0)
+        return PictureFormat::Unknown;
+    const uint64_t boxSize = std::min<uint64_t>(Be32(p), std::min<uint64_t>(r.Size(), 4096));
+    auto brandFormat = [](const unsigned char* brand) {
+        static const char* const kAvif[] = {"avif", "avis"};
+        static const char* const kHeic[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
+        for (const char* b : kAvif)
+            if (std::memcmp(brand, b, 4) == 0)
+                return PictureFormat::Avif;
+        for (const char* b : kHeic)
+            if (std::memcmp(brand, b, 4) == 0)
+                return PictureFormat::Heic;
+        return PictureFormat::Unknown;
+    };
+    const PictureFormat major = brandFormat(p + 8);
+    if (major != PictureFormat::Unknown)
+        return major;
+    bool heif = std::memcmp(p + 8, "mif1", 4) == 0 || std::memcmp(p + 8, "msf1", 4) == 0;
+    for (uint64_t offset = 16; offset + 4 <= boxSize; offset += 4) {
+        const unsigned char* brand = r.Get(offset, 4);
+        if (!brand)
+            break;
+        const PictureFormat compatible = brandFormat(brand);
+        if (compatible != PictureFormat::Unknown)
+            return compatible;
+        heif = heif || std::memcmp(brand, "mif1", 4) == 0 || std::memcmp(brand, "msf1", 4) == 0;
+    }
+    return heif ? PictureFormat::Heic : PictureFormat::Unknown;
+}
+
+// ---- SVG ------------------------------------------------------------------------------
+
+// True when the first 4 KiB are text that opens an <svg> element, after an optional byte
+// order mark, white space, XML declaration, comments and document type declaration.
+bool LooksLikeSvg(Reader& r)
+{
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(r.Size(), 4096));
+    const unsigned char* p = r.Get(0, length);
+    if (!p)
+        return false;
+    const std::string text(reinterpret_cast<const char*>(p), length);
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skipTo = [&](const char* end) {
+        const size_t found = text.find(end, pos);
+        pos = found == std::string::npos ? std::string::npos : found + std::strlen(end);
+        return pos != std::string::npos;
+    };
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++pos;
+        } else if (text.compare(pos, 5, "<?xml") == 0) {
+            if (!skipTo("?>"))
+                return false;
+        } else if (text.compare(pos, 4, "<!--") == 0) {
+            if (!skipTo("-->"))
+                return false;
+        } else if (text.compare(pos, 9, "<!DOCTYPE") == 0) {
+            // The declaration may hold an internal subset in brackets (entity definitions).
+            const size_t bracket = text.find('[', pos);
+            const size_t close = text.find('>', pos);
+            if (bracket != std::string::npos && bracket < close) {
+                pos = bracket;
+                if (!skipTo("]"))
+                    return false;
+            }
+            if (!skipTo(">"))
+                return false;
+        } else {
+            if (text.compare(pos, 4, "<svg") != 0 || pos + 4 >= text.size())
+                return false;
+            const char after = text[pos + 4];
+            return after == ' ' || after == '\t' || after == '\r' || after == '\n' || after == '>' || after == '/';
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PictureHeader ReadPictureHeader(ByteSource& source)
@@ -914,6 +1018,11 @@ PictureHeader ReadPictureHeader(ByteSource& source)
         h.status = HeaderStatus::RefusedFormat;
         return h;
     }
+    if (StartsWith(r, "RIFF", 4) && StartsWith(r, "WEBP", 4, 8))
+        return ReadWebpHeader(source, as(PictureFormat::Webp));
+    const PictureFormat heif = HeifBrandFormat(r);
+    if (heif != PictureFormat::Unknown)
+        return ReadHeifHeader(source, as(heif));
     if (StartsWith(r, "FORM", 4) && StartsWith(r, "ILBM", 4, 8)) {
         h = as(PictureFormat::Iff);
         h.status = HeaderStatus::RefusedFormat;
@@ -932,6 +1041,8 @@ PictureHeader ReadPictureHeader(ByteSource& source)
         h.problem = p[1] == '7' ? "PAM (P7) pictures are not read" : "black-and-white PBM pictures (P1, P4) are not read";
         return h;
     }
+    if (LooksLikeSvg(r))
+        return ReadSvgHeader(source, as(PictureFormat::Svg));
     if (LooksLikePcx(r))
         return ReadPcx(r, as(PictureFormat::Pcx));
     if (LooksLikeTga(r))

@@ -50,7 +50,7 @@ private:
     size_t m_size;
 };
 
-enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Tiff, Pnm, Tga, Pcx, Ico, Cur, Ani, Iff, Xpm };
+enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Tiff, Pnm, Tga, Pcx, Ico, Cur, Ani, Iff, Xpm, Webp, Avif, Heic, Svg };
 
 // "PNG", "JPEG", ...; "unknown" for Unknown.
 const char* PictureFormatName(PictureFormat format);
@@ -105,9 +105,16 @@ struct PictureHeader {
     std::vector<StreamPiece> decoderInput;
 };
 
+// WebP, AVIF, HEIC and SVG headers are read by their own libraries (webp_decoding.h,
+// heif_decoding.h, svg_decoding.h), which parse the file's structure but decode no pixels.
+
 // Reads the format and picture size. Reads only what it needs, except for JPEG (the
 // scans are counted to the end of the picture) and GIF (the first frame is measured).
 PictureHeader ReadPictureHeader(ByteSource& source);
 
 // Total length of the decoder input described by `pieces`.
 uint64_t DecoderInputLength(const std::vector<StreamPiece>& pieces);
+
+// All the bytes of `source`, for the decoders that need them in memory. False when they
+// cannot be read or there are more than `maxBytes`; throws std::bad_alloc.
+bool ReadWholeSource(ByteSource& source, uint64_t maxBytes, std::vector<unsigned char>& bytes);

@@ -1,5 +1,9 @@
 #include "engine/picture_loading.h"
 
+#include "engine/heif_decoding.h"
+#include "engine/svg_decoding.h"
+#include "engine/webp_decoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
@@ -212,7 +216,7 @@ wxString TooLargeMessage(const wxString& name, PictureFormat format, int64_t wid
                             static_cast<long long>(maxSide));
 }
 
-wxString FormatList() { return "PNG, JPEG, GIF, BMP, TIFF, PNM, TGA, PCX, ICO, CUR"; }
+wxString FormatList() { return "PNG, JPEG, GIF, BMP, TIFF, PNM, TGA, PCX, ICO, CUR, WebP, AVIF, HEIC, SVG"; }
 
 // The GIF decoder leaves the pixels that the frame's data does not reach unset (whatever
 // the memory held): they become white, so that a cut-short GIF always gives the same
@@ -326,12 +330,42 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
     return checked;
 }
 
-PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const PictureLimits& limits)
+// WebP, AVIF, HEIC and SVG: decoded by their own libraries, from the bytes in memory.
+bool DecodedByOwnLibrary(PictureFormat format)
 {
-    PictureHeader header;
-    PictureLoadResult checked = CheckSource(source, name, limits, header);
-    if (!checked.IsOk())
-        return checked;
+    return format == PictureFormat::Webp || format == PictureFormat::Avif || format == PictureFormat::Heic ||
+           format == PictureFormat::Svg;
+}
+
+PictureLoadResult DecodeWithOwnLibrary(ByteSource& source, const wxString& name, const PictureHeader& header)
+{
+    const PictureFormat format = header.format;
+    PictureLoadResult result;
+    result.format = format;
+    try {
+        wxLogNull quiet;
+        std::vector<unsigned char> bytes;
+        if (!ReadWholeSource(source, kMaxPictureFileBytes, bytes))
+            return PictureDecodingFailed(name, format);
+        wxImage image;
+        bool decoded = false;
+        if (format == PictureFormat::Webp)
+            decoded = DecodeWebp(bytes.data(), bytes.size(), image);
+        else if (format == PictureFormat::Svg)
+            decoded = DecodeSvg(bytes.data(), bytes.size(), header.width, header.height, image);
+        else
+            decoded = DecodeHeif(bytes.data(), bytes.size(), image);
+        if (!decoded || !image.IsOk())
+            return PictureDecodingFailed(name, format);
+        result.image = image;
+    } catch (const std::bad_alloc&) {
+        return PictureOutOfMemory(name, format);
+    }
+    return result;
+}
+
+PictureLoadResult DecodeWithImageHandler(ByteSource& source, const wxString& name, const PictureHeader& header)
+{
     const PictureFormat format = header.format;
     const wxBitmapType type = LibraryType(format);
     EnsureImageHandlers(type);
@@ -351,6 +385,20 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
     } catch (const std::bad_alloc&) {
         return PictureOutOfMemory(name, format);
     }
+    return result;
+}
+
+PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const PictureLimits& limits)
+{
+    PictureHeader header;
+    PictureLoadResult checked = CheckSource(source, name, limits, header);
+    if (!checked.IsOk())
+        return checked;
+    PictureLoadResult result = DecodedByOwnLibrary(header.format) ? DecodeWithOwnLibrary(source, name, header)
+                                                                   : DecodeWithImageHandler(source, name, header);
+    if (!result.image.IsOk())
+        return result;
+    const PictureFormat format = header.format;
 
     const int64_t width = result.image.GetWidth();
     const int64_t height = result.image.GetHeight();

@@ -20,6 +20,9 @@
 // Formats read: PNG, JPEG, GIF (the first frame), BMP, TIFF (the first page), PNM (P2,
 // P3, P5, P6), TGA, PCX (8 and 24 bits), ICO and CUR (the largest entry). ANI, IFF and
 // XPM files are recognised and refused (picture_header.h tells why), as are PBM and PAM.
+// WebP (still pictures), AVIF, HEIC (the primary picture) and SVG are read by their own
+// libraries (webp_decoding.h, heif_decoding.h, svg_decoding.h); an SVG is drawn at its
+// own size, or 1024 pixels on its long side when it gives none, up to 32767 pixels a side.
 // A picture whose data is cut short may still load, with its missing part filled in by
 // the decoder (JPEG: grey), as image viewers show it.
 #pragma once

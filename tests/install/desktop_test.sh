@@ -24,7 +24,8 @@ grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
 mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
 for type in image/png image/jpeg image/gif image/bmp image/tiff image/x-portable-anymap \
   image/x-portable-bitmap image/x-portable-graymap image/x-portable-pixmap image/x-tga \
-  image/vnd.zbrush.pcx image/vnd.microsoft.icon image/x-win-bitmap; do
+  image/vnd.zbrush.pcx image/vnd.microsoft.icon image/x-win-bitmap image/webp image/avif image/heic \
+  image/heif image/svg+xml; do
   [[ ";$mime_types" == *";$type;"* ]] || fail "MimeType lacks $type"
 done
 
