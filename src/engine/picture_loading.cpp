@@ -371,7 +371,6 @@ PictureLoadResult DecodeWithImageHandler(ByteSource& source, const wxString& nam
     EnsureImageHandlers(type);
     PictureLoadResult result;
     result.format = format;
-    result.warning = checked.warning;
     try {
         wxLogNull quiet;
         PieceInputStream stream(source, header.decoderInput);
@@ -398,6 +397,7 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
                                                                    : DecodeWithImageHandler(source, name, header);
     if (!result.image.IsOk())
         return result;
+    result.warning = checked.warning;
     const PictureFormat format = header.format;
 
     const int64_t width = result.image.GetWidth();
