@@ -97,8 +97,9 @@ GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t
         topLeft = SplitIntoBlackAndWhite(m_cells, x, y, topLeft, stride, m_rules, m_scratch);
         stride = kCellSize * 3;
     }
-    const int kind = ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize);
-    if (kind == kCellSolid)
+    const int kind = rules.speed || m_rules.countSolidCells ? ClassifyCellPixels(topLeft, stride, kCellSize, kCellSize)
+                                                            : kCellMixed;
+    if (m_rules.countSolidCells && kind == kCellSolid)
         m_tally.solidCells += 1;
     if (rules.speed) {
         if (kind == kCellBlank)

@@ -54,6 +54,8 @@ struct PictureRules {
     bool invert = false;
     // Photo: the cost of one mark.
     float markCost = 0;
+    // The fully dark cells are counted too (the quick cell test runs on every whole cell).
+    bool countSolidCells = false;
 };
 
 // The rules for `settings` on the picture `cells` reads (the automatic threshold of Black

@@ -20,6 +20,9 @@ struct ConversionOptions : PictureSettings {
     // Threads that may fit rows at the same time. Used only when the host's settings cannot
     // change during the run and no preview is shown; the result is the same either way.
     int workerThreads = 1;
+    // Count the fully dark cells (RunState::cellTally) whether or not speed mode tests
+    // cells anyway: the window asks, to see whether a run came out mostly solid.
+    bool countSolidCells = false;
 };
 
 struct ConversionProgress {

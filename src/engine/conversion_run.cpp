@@ -134,7 +134,8 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     FlattenTransparency(working.image);
 
     const CellSource cells(working.image, margin, margin, margin);
-    const PictureRules rules = PictureRulesFor(options, working.image);
+    PictureRules rules = PictureRulesFor(options, working.image);
+    rules.countSolidCells = options.countSolidCells;
     if (parallel) {
         RunRowsInParallel(cells, rules, options, host, state, arriving);
         if (arriving && arriving->Failed())

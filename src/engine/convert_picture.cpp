@@ -64,11 +64,14 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
     options.workerThreads = workerThreads;
     FixedSettingsHost host(settings, observer, result);
     RunConversion(source, options, host, state, arriving);
-    result.text = std::move(state.outputText);
+    // wxString has no move assignment: a swap spares copying the whole text.
+    result.text.swap(state.outputText);
     result.markCount = state.markCount;
     result.charCount = state.charCount;
     result.cellTally = state.cellTally;
     result.pictureFailed = arriving != nullptr && arriving->Failed();
-    result.boxes = ArrangeForTarget(result.text, settings.target);
+    // Grouping copies every line: done only where a target asks for boxes.
+    if (settings.target.limitCount > 0)
+        result.boxes = ArrangeForTarget(result.text, settings.target);
     return result;
 }

@@ -23,8 +23,8 @@ struct ConversionResult {
     wxString lineTooLongMessage;
     // The arriving picture could not be finished: the text means nothing.
     bool pictureFailed = false;
-    // The lines grouped for the paste target (one box for Anywhere); with a target that
-    // has limits, `text` announces each box.
+    // The lines grouped for a paste target that has limits, and `text` announces each
+    // box; empty for Anywhere.
     PasteBoxes boxes;
 };
 

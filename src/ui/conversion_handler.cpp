@@ -144,7 +144,8 @@ void KrevoImgFrame::StartConversion()
     // Border, blur, grid, size and target are read once; the host answers the rest as the
     // run asks.
     const RunSettings settings = PanelSettings();
-    const ConversionOptions options = OptionsFor(settings);
+    ConversionOptions options = OptionsFor(settings);
+    options.countSolidCells = true; // for the hint after a mostly solid run
     WindowConversionHost host(*this, settings.target, [this](const wxString& body) { ShowArtDocument(body); });
     // Closing the window while the run lets events run would destroy the controls that
     // the run still uses: the close stops the run and takes effect once it has wound down.

@@ -778,6 +778,7 @@ TEST_F(ConversionRun, CellTallyCountsWholeCellsAndFullyDarkOnes)
             options.reading = c.reading;
             options.threshold = 50;
             options.invert = c.invert;
+            options.countSolidCells = true;
             ScriptedHost host(Host(speed, false, false));
             RunConversion(c.picture, options, host, conversionSettings);
             EXPECT_EQ(conversionSettings.cellTally.cells, c.cells);
