@@ -10,6 +10,8 @@
 #include <librsvg/rsvg.h>
 #include <wx/image.h>
 
+#include "engine/decoded_image.h"
+
 namespace {
 
 // A parsed SVG document, released with this object.
@@ -150,16 +152,11 @@ bool DecodeSvg(const unsigned char* data, size_t size, int64_t width, int64_t he
         return false;
     cairo_surface_flush(target.surface);
 
-    if (!image.Create(w, h, false))
-        throw std::bad_alloc();
-    image.SetAlpha();
+    CreateWithAlpha(image, w, h);
     unsigned char* rgb = image.GetData();
     unsigned char* alpha = image.GetAlpha();
-    if (!alpha)
-        throw std::bad_alloc();
     const unsigned char* pixels = cairo_image_surface_get_data(target.surface);
     const int stride = cairo_image_surface_get_stride(target.surface);
-    bool transparent = false;
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
         for (int x = 0; x < w; ++x) {
@@ -174,10 +171,8 @@ bool DecodeSvg(const unsigned char* data, size_t size, int64_t width, int64_t he
                     a == 0 ? 0 : static_cast<unsigned char>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));
             }
             alpha[i] = static_cast<unsigned char>(a);
-            transparent = transparent || a < 255;
         }
     }
-    if (!transparent)
-        image.ClearAlpha();
+    DropAlphaIfOpaque(image);
     return true;
 }

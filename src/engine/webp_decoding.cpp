@@ -9,6 +9,7 @@
 #include <webp/demux.h>
 #include <wx/image.h>
 
+#include "engine/decoded_image.h"
 #include "engine/picture_loading.h"
 
 PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header)
@@ -48,25 +49,18 @@ namespace {
 // Fills `image` (RGB, with alpha when a pixel is not opaque) from RGBA rows.
 void FromRgba(const uint8_t* rgba, size_t stride, int width, int height, wxImage& image)
 {
-    if (!image.Create(width, height, false))
-        throw std::bad_alloc();
-    image.SetAlpha();
+    CreateWithAlpha(image, width, height);
     unsigned char* rgb = image.GetData();
     unsigned char* alpha = image.GetAlpha();
-    if (!alpha)
-        throw std::bad_alloc();
-    bool transparent = false;
     for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
         const uint8_t* row = rgba + y * stride;
         for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
             const size_t i = y * static_cast<size_t>(width) + x;
             std::memcpy(rgb + i * 3, row + x * 4, 3);
             alpha[i] = row[x * 4 + 3];
-            transparent = transparent || alpha[i] < 255;
         }
     }
-    if (!transparent)
-        image.ClearAlpha();
+    DropAlphaIfOpaque(image);
 }
 
 // The animation decoder, released with this object.
