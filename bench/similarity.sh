@@ -10,7 +10,7 @@
 #       $KREVO_BENCH_PICTURES (default: shared/bench-pictures.sh beside the project folder) when not ready
 #   -o  folder for the montage, the line art and thresholded pictures (default: BUILD_DIR/similarity)
 #   -r  runs per conversion, the best wall time counts (default: 3)
-#   -m  a mode, NAME=ARGS (repeatable; default: as-drawn, photo, bw40, invert, bw40-pre,
+#   -m  a mode, NAME=ARGS (repeatable; default: as-drawn, photo, bw40, photo-invert, bw40-pre,
 #       each skipped when the converter lacks its option)
 set -euo pipefail
 build=build cli= photos= out= runs=3 modes=()
