@@ -19,7 +19,7 @@
 #include <wx/string.h>
 
 #include "engine/convert_picture.h"
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 #include "engine/run_settings.h"
 
 constexpr size_t kFuzzSettingsBytes = 8;

@@ -14,7 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "cli/picture_input.h"
+#include "picture/picture_input.h"
 #include "output/replacing_file.h"
 #include "engine/conversion_run.h"
 #include "engine/convert_picture.h"

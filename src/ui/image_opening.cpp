@@ -9,7 +9,7 @@
 #include <wx/msgdlg.h>
 
 #include "engine/conversion_settings.h"
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 #include "engine/reading_preview.h"
 #include "ui/krevo_frame.h"
 #include "ui/view_copy.h"

@@ -54,7 +54,7 @@ struct Expectation {
 TEST(HostilePictures, ConvertOrFailWithOneLineNeverCrash)
 {
     ScratchDir dir;
-    const std::string data = krevo_test::SourceDir() + "/tests/engine/data/pictures/";
+    const std::string data = krevo_test::SourceDir() + "/tests/picture/data/pictures/";
 
     // A small drawing saved in every format the library writes, and cut-short copies.
     wxImage drawing(37, 23, false);

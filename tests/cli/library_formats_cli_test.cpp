@@ -15,7 +15,7 @@ using krevo_test::ScratchDir;
 
 std::string Picture(const std::string& name)
 {
-    return krevo_test::SourceDir() + "/tests/engine/data/pictures/" + name;
+    return krevo_test::SourceDir() + "/tests/picture/data/pictures/" + name;
 }
 
 TEST(LibraryFormatsCli, EachFormatConvertsFromAFileAndFromStandardInput)

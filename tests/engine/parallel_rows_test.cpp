@@ -9,7 +9,7 @@
 
 #include <wx/image.h>
 
-#include "recorded_run.h"
+#include "support/recorded_run.h"
 
 namespace {
 

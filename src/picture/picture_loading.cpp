@@ -1,8 +1,8 @@
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 
-#include "engine/heif_decoding.h"
-#include "engine/svg_decoding.h"
-#include "engine/webp_decoding.h"
+#include "picture/heif_decoding.h"
+#include "picture/svg_decoding.h"
+#include "picture/webp_decoding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 #include "engine/row_feed.h"
 
 class JpegRowDecoder;

@@ -1,4 +1,4 @@
-#include "cli/picture_input.h"
+#include "picture/picture_input.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "engine/huge_pages.h"
-#include "engine/picture_header.h"
-#include "engine/picture_loading.h"
+#include "picture/picture_header.h"
+#include "picture/picture_loading.h"
 
 namespace {
 

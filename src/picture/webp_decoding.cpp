@@ -1,4 +1,4 @@
-#include "engine/webp_decoding.h"
+#include "picture/webp_decoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <webp/demux.h>
 #include <wx/image.h>
 
-#include "engine/decoded_image.h"
-#include "engine/picture_loading.h"
+#include "picture/decoded_image.h"
+#include "picture/picture_loading.h"
 
 PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header)
 {

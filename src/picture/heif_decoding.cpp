@@ -1,4 +1,4 @@
-#include "engine/heif_decoding.h"
+#include "picture/heif_decoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <libheif/heif.h>
 #include <wx/image.h>
 
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "engine/picture_header.h"
+#include "picture/picture_header.h"
 
 class wxImage;
 

@@ -24,7 +24,7 @@
 #include "../../fuzz/load_and_convert_input.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "engine/arriving_picture.h"
-#include "engine/picture_loading.h"
+#include "picture/arriving_picture.h"
+#include "picture/picture_loading.h"
 #include "engine/row_feed.h"
-#include "recorded_run.h"
+#include "support/recorded_run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/jpeg_rows.h"
+#include "picture/jpeg_rows.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,4 +1,4 @@
-#include "engine/decoded_image.h"
+#include "picture/decoded_image.h"
 
 #include <algorithm>
 #include <new>

@@ -33,7 +33,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "engine/picture_header.h"
+#include "picture/picture_header.h"
 
 constexpr int64_t kMaxPicturePixels = 100000000;
 // The most bytes a decoder may hold for a picture's pixels in their stored form (a TIFF of

@@ -21,8 +21,8 @@
 #include <jpeglib.h>
 
 #include "../../fuzz/load_and_convert_input.h"
-#include "engine/arriving_picture.h"
-#include "engine/picture_loading.h"
+#include "picture/arriving_picture.h"
+#include "picture/picture_loading.h"
 #include "engine/row_feed.h"
 #include "jpeg_test_pictures.h"
 

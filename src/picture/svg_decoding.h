@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/picture_header.h"
+#include "picture/picture_header.h"
 
 class wxImage;
 

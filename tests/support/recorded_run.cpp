@@ -1,4 +1,4 @@
-#include "recorded_run.h"
+#include "support/recorded_run.h"
 
 #include <chrono>
 

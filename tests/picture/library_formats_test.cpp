@@ -17,7 +17,7 @@
 
 #include <wx/image.h>
 
-#include "engine/picture_loading.h"
+#include "picture/picture_loading.h"
 
 namespace {
 

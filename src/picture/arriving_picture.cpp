@@ -1,7 +1,7 @@
-#include "engine/arriving_picture.h"
+#include "picture/arriving_picture.h"
 
 #include "engine/huge_pages.h"
-#include "engine/jpeg_rows.h"
+#include "picture/jpeg_rows.h"
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
     : m_bytes(std::move(bytes)), m_name(name)

@@ -9,7 +9,7 @@
 
 #include <wx/image.h>
 
-#include "engine/arriving_picture.h"
+#include "picture/arriving_picture.h"
 
 // A picture read for conversion: `picture` when the bytes were read and the picture passed
 // the loader's checks (a JPEG may still be waiting to be decoded row by row), or the

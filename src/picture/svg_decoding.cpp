@@ -1,4 +1,4 @@
-#include "engine/svg_decoding.h"
+#include "picture/svg_decoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <librsvg/rsvg.h>
 #include <wx/image.h>
 
-#include "engine/decoded_image.h"
+#include "picture/decoded_image.h"
 
 namespace {
 
