@@ -1,6 +1,7 @@
 #include "picture/arriving_picture.h"
 
 #include "engine/huge_pages.h"
+#include "picture/bitmap_pixels.h"
 #include "picture/jpeg_rows.h"
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
@@ -46,6 +47,7 @@ void ArrivingPicture::Open(const PictureLimits& limits)
         return;
     }
     m_result = LoadPictureFromMemory(m_bytes.data(), m_bytes.size(), name, limits);
+    MatchWindowBitmap(m_result.image);
 }
 
 ArrivingPicture::~ArrivingPicture() = default;

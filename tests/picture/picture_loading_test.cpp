@@ -24,6 +24,7 @@
 #include "../../fuzz/load_and_convert_input.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
+#include "picture/picture_input.h"
 #include "picture/picture_loading.h"
 
 namespace {
