@@ -6,7 +6,10 @@
 //   byte 1  width slider, byte 2 height slider, byte 3 tint slider: the position
 //           minimum + b % (size of the range); the tint gives the threshold as the window
 //           does
-//   byte 4  fill character: the fill choice b % (number of choices)
+//   byte 4  bits 0-3 the fill choice (b & 15) % (number of choices); bits 4-5 the reading:
+//           as drawn, Photo, Black and white at the automatic threshold, Black and white
+//           at 50 %; bit 6 invert (Photo and Black and white); bit 7 columns from byte 1
+//           (1..256) in place of the picture's own size
 //   bytes 5-7  split maximum, little-endian
 //   the rest: the picture, opened through the entry point with at most kFuzzMaxPixels
 //           pixels
@@ -78,7 +81,16 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     }
 
     RunSettings settings;
-    settings.fillChar = kFillChoices[data[4] % std::size(kFillChoices)].character;
+    settings.fillChar = kFillChoices[(data[4] & 15) % std::size(kFillChoices)].character;
+    const int reading = (data[4] >> 4) & 3;
+    settings.reading = reading == 0   ? PictureReading::AsDrawn
+                       : reading == 1 ? PictureReading::Photo
+                                      : PictureReading::BlackAndWhite;
+    if (reading == 3)
+        settings.threshold = 50;
+    settings.invert = reading != 0 && (data[4] & 64) != 0;
+    if (data[4] & 128)
+        settings.columns = 1 + data[1];
     settings.tintThreshold = TintThresholdForPosition(PositionIn(kTintRange, data[3]));
     settings.border = (flags & 1) != 0;
     settings.blur = (flags & 2) != 0;
