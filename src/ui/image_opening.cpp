@@ -47,6 +47,7 @@ void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
 void KrevoImgFrame::SetPicture(const wxImage& picture)
 {
     m_picture = picture;
+    PictureReplaced();
     m_viewPicture = ViewCopy(picture);
     m_automaticThreshold = AutomaticThresholdPercent(m_viewPicture);
     RefreshPictureGroup();

@@ -310,6 +310,7 @@ void KrevoImgFrame::BindHandlers()
             Connect(id, type, wxScrollEventHandler(KrevoImgFrame::OnPictureSliderScroll));
     }
     BindArtHandlers();
+    BindRunFollowing();
     // Any change of a setting may make the art differ from the last run's: the estimate is
     // refreshed once the control's own handler has run.
     for (wxWindow* panel : {static_cast<wxWindow*>(Panel1), static_cast<wxWindow*>(PanelArt)}) {

@@ -3,17 +3,24 @@
 // panel, the image view and the browser preview.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
 
 struct ConversionOptions;
+struct ConversionProgress;
+struct FinishedRun;
 class ColumnPlacer;
+class RunWorker;
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
@@ -141,6 +148,12 @@ public:
 
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
+    // True while a change of a slider or spin control waits to settle before it starts a run.
+    bool IsRunWaiting() const { return m_settleTimer.IsRunning(); }
+    // The runs started so far, those replaced before their end included.
+    unsigned RunsStarted() const { return m_runCount; }
+    // How long a slider or spin control must rest before its value starts a run.
+    void SetSettleTime(int milliseconds) { m_settleMilliseconds = milliseconds; }
 
     // What the last run made: its settings, its lines grouped into boxes for its target, and
     // whether it ran to its end (not stopped by the user or by a line too long). Its text
@@ -274,9 +287,9 @@ private:
     void ShowArtDocument(const wxString& body);
     // The art of the last run shown again (after a change of the look).
     void ShowKeptArt();
-    // After a run: keeps what it made, arranges the text for its target, finds the columns
-    // that fit when a line does not, and shows the art and the art bar.
-    void KeepArt(const RunSettings& settings, bool complete);
+    // After a run: keeps what it made (its text already in conversionSettings) and shows the
+    // art bar for it.
+    void KeepArt(const RunSettings& settings, FinishedRun& finished);
     // The art bar's controls for the art kept (box range, buttons, the fitting offer).
     void RefreshArtBar();
 
@@ -290,11 +303,29 @@ private:
     // The image pane: the view copy of the picture as the panel's reading sees it.
     void ShowReadingPreview();
 
-    // Conversion, window side.
+    // Conversion, window side (conversion_handler.cpp): each run on a thread of its own,
+    // reporting back to the handlers below on the GUI thread.
+    // The picture prompt when none is loaded yet, then StartRun().
     void StartConversion();
+    // A new run of the picture with the panel's settings, in place of the run going on.
+    void StartRun();
     void RequestStop();
-    void FinishConversion(const RunSettings& settings, bool lineTooLong);
-    void SetRunControlsEnabled(bool enabled);
+    // The run going on, if any, is stopped and no longer waited for.
+    void RetireRun();
+    // After the picture was replaced: no run of the old one goes on, and the settings of the
+    // new one are followed from the panel as it stands.
+    void PictureReplaced();
+    // After a change on the panel: a new run when the art would differ from that of the
+    // run last started (or, with none for this picture, from the panel when it was loaded).
+    void FollowSettings();
+    void BindRunFollowing();
+    void OnCloseWithRuns(wxCloseEvent& event);
+    bool IsCurrentRun(unsigned run) const;
+    void OnRunStarted(unsigned run, int64_t total);
+    void OnRunProgress(unsigned run, const ConversionProgress& progress);
+    void OnRunDocument(unsigned run, const wxString& body);
+    void OnRunSearching(unsigned run);
+    void OnRunFinished(unsigned run, FinishedRun& finished);
     // First-use file prompt and validity test: true when there is a picture.
     bool EnsureSourcePicture();
     // Loads a picture (format detected from the content), keeps it and shows it; an
@@ -302,6 +333,19 @@ private:
     void ShowPictureFromFile(const wxString& path);
     void SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved);
 
+    // The runs (conversion_handler.cpp). A run's thread is stopped and joined when its
+    // worker goes.
+    struct EndRun {
+        void operator()(RunWorker* run) const;
+    };
+    using RunPointer = std::unique_ptr<RunWorker, EndRun>;
+    RunPointer m_run;                    // the run whose art the window waits for
+    std::vector<RunPointer> m_endingRuns; // replaced runs winding down
+    unsigned m_runCount = 0;
+    int64_t m_gaugeUnit = 1;             // the gauge counts in int: large pictures in coarser units
+    wxTimer m_settleTimer;               // sliders and spin controls settle before a run starts
+    int m_settleMilliseconds = 250;
+    RunSettings m_followedSettings;      // what the art on its way or kept is made with
     bool m_converting = false;
     wxImage m_picture;
     // Set when the picture loaded with part of its data missing (see PictureLoadResult).

@@ -1,11 +1,15 @@
 #include "ui/frame_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -272,6 +276,39 @@ void FrameTest::Click(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+bool FrameTest::PumpRunEvents(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (;;) {
+        // The calls queued by the last action come first: a change starts its run there.
+        wxTheApp->ProcessPendingEvents();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+        for (int turn = 0; turn < 20 && loop.Pending(); ++turn)
+            loop.Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool FrameTest::WaitForRun(int timeoutMs)
+{
+    const bool over =
+        PumpRunEvents([this] { return !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
+    EXPECT_TRUE(over) << "the run did not end";
+    return over;
+}
+
+void FrameTest::ClickAndWaitForRun(wxButton* button)
+{
+    Click(button);
+    WaitForRun();
 }
 
 void FrameTest::QueueClick(wxButton* button)
