@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "app/ending_signals.h"
 #include "app/runtime_directory.h"
 #include "output/web_control.h"
 #include "ui/krevo_frame.h"
@@ -23,5 +24,6 @@ bool KrevoImgApp::OnInit()
     auto* frame = new KrevoImgFrame(nullptr, wxID_ANY);
     frame->Show(true);
     SetTopWindow(frame);
+    CloseOnEndingSignals();
     return true;
 }

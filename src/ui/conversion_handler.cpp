@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
@@ -19,6 +20,8 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/status_text.h"
+#include "output/show_html_document.h"
+#include "output/web_control.h"
 #include "ui/krevo_frame.h"
 #include "ui/run_report.h"
 #include "ui/run_worker.h"
@@ -28,6 +31,20 @@ namespace {
 const wxString IdleLabel()
 {
     return _("Calculate Krevo-Image");
+}
+
+// The look the Dark background toggle asks for.
+DocumentLook LookOf(const wxCheckBox* dark)
+{
+    return dark->GetValue() ? DocumentLook::Dark : DocumentLook::Light;
+}
+
+// The preview shows `document`, whose file it takes (or removes).
+void ShowDocumentFile(KrevoWebControl* preview, DocumentFile& document)
+{
+    if (preview && document.Exists())
+        preview->TakeDocument(document.Path());
+    document.Release();
 }
 
 } // namespace
@@ -66,7 +83,7 @@ void KrevoImgFrame::RetireRun()
 {
     if (!m_run)
         return;
-    m_run->Stop();
+    m_run->Abandon();
     m_endingRuns.push_back(std::move(m_run));
     m_converting = false;
 }
@@ -90,10 +107,11 @@ void KrevoImgFrame::StartRun()
     RunReports reports;
     reports.started = [this](unsigned run, int64_t total) { OnRunStarted(run, total); };
     reports.progress = [this](unsigned run, const ConversionProgress& progress) { OnRunProgress(run, progress); };
-    reports.document = [this](unsigned run, const wxString& body) { OnRunDocument(run, body); };
+    reports.document = [this](unsigned run, DocumentFile& document) { OnRunDocument(run, document); };
     reports.searching = [this](unsigned run) { OnRunSearching(run); };
     reports.finished = [this](unsigned run, FinishedRun& finished) { OnRunFinished(run, finished); };
-    m_run.reset(new RunWorker(*this, ++m_runCount, m_picture, settings, std::move(reports)));
+    m_run.reset(new RunWorker(*this, ++m_runCount, m_picture, settings, conversionSettings.previewFontSize,
+                              LookOf(CheckBoxDark), std::move(reports)));
 }
 
 void KrevoImgFrame::PictureReplaced()
@@ -177,10 +195,10 @@ void KrevoImgFrame::OnRunProgress(unsigned run, const ConversionProgress& progre
     StatusBar1->SetStatusText(FormatWorkingStatus(progress.percent, progress.markCount, progress.charCount), 0);
 }
 
-void KrevoImgFrame::OnRunDocument(unsigned run, const wxString& body)
+void KrevoImgFrame::OnRunDocument(unsigned run, DocumentFile& document)
 {
     if (IsCurrentRun(run))
-        ShowArtDocument(body);
+        ShowDocumentFile(Browser, document);
 }
 
 void KrevoImgFrame::OnRunSearching(unsigned run)
@@ -214,23 +232,28 @@ void KrevoImgFrame::OnRunFinished(unsigned run, FinishedRun& finished)
     Button->SetLabel(IdleLabel());
     Gauge1->SetValue(Gauge1->GetRange());
     m_converting = false;
-    KeepArt(settings, finished);
-    // With the preview, the engine's last document was the finished one.
-    if (!settings.showPreview)
+    // With the preview, the engine's last document was the finished one; a look changed
+    // during the run is the document's to follow.
+    if (ended->Look() != LookOf(CheckBoxDark))
         ShowArtDocument(conversionSettings.outputText);
-    RefreshEstimateLabel();
+    else if (!settings.showPreview)
+        ShowDocumentFile(Browser, finished.document);
     RunOutcome outcome;
     outcome.reading = settings.reading;
-    outcome.markCount = m_art.markCount;
-    outcome.charCount = m_art.charCount;
+    outcome.markCount = result.markCount;
+    outcome.charCount = result.charCount;
     outcome.cellTally = result.cellTally;
     outcome.stopped = result.stopped;
     outcome.lineTooLong = result.lineTooLong;
     outcome.target = settings.target;
-    outcome.boxes = m_art.boxes;
-    outcome.fittingColumns = m_art.fittingColumns;
+    // Moved there and back: the boxes hold a copy of every line.
+    outcome.boxes = std::move(result.boxes);
+    outcome.fittingColumns = finished.fittingColumns;
     outcome.pictureWarning = m_pictureWarning;
     StatusBar1->SetStatusText(RunStatus(outcome), 0);
+    result.boxes = std::move(outcome.boxes);
+    KeepArt(settings, finished);
+    RefreshEstimateLabel();
     if (result.lineTooLong)
         ShowErrorMessage(result.lineTooLongMessage, result.lineTooLongCaption);
 }

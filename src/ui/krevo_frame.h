@@ -20,6 +20,7 @@ struct ConversionOptions;
 struct ConversionProgress;
 struct FinishedRun;
 class ColumnPlacer;
+class DocumentFile;
 class RunWorker;
 class wxAuiManager;
 class wxButton;
@@ -323,7 +324,7 @@ private:
     bool IsCurrentRun(unsigned run) const;
     void OnRunStarted(unsigned run, int64_t total);
     void OnRunProgress(unsigned run, const ConversionProgress& progress);
-    void OnRunDocument(unsigned run, const wxString& body);
+    void OnRunDocument(unsigned run, DocumentFile& document);
     void OnRunSearching(unsigned run);
     void OnRunFinished(unsigned run, FinishedRun& finished);
     // First-use file prompt and validity test: true when there is a picture.

@@ -8,6 +8,7 @@
 
 #include "engine/fitting_columns.h"
 #include "engine/paste_target.h"
+#include "output/html_document_body.h"
 
 namespace {
 
@@ -62,15 +63,31 @@ struct RunWorker::Mailbox {
     bool progressWaiting = false;
     ConversionProgress progress;
     bool documentWaiting = false;
-    wxString document;
+    DocumentFile document;
 };
 
-// Hears the engine on the run's thread and hands on what the GUI thread shows.
+// Hears the engine on the run's thread and hands on what the GUI thread shows. Without
+// the preview, the text is encoded for the document as its rows close.
 class RunWorker::Observer : public RunObserver {
 public:
-    Observer(std::shared_ptr<Mailbox> mailbox, const RunSettings& settings)
-        : m_mailbox(std::move(mailbox)), m_settings(settings)
+    Observer(std::shared_ptr<Mailbox> mailbox, const RunSettings& settings, int fontSize, DocumentLook look)
+        : m_mailbox(std::move(mailbox)), m_settings(settings), m_fontSize(fontSize), m_look(look)
     {
+    }
+
+    void OnRowClosed(const wxString& text, size_t unchangedLength) override
+    {
+        if (!m_settings.showPreview)
+            m_bodyBytes.OnRowClosed(text, unchangedLength);
+    }
+
+    // The document of the finished `text`, from the bytes encoded as the rows closed when
+    // they are those of the text (no boxes were made at the end).
+    DocumentFile FinishedDocument(const wxString& text) const
+    {
+        if (m_bodyBytes.Matches(text))
+            return DocumentFile(WriteTemporaryDocument(m_bodyBytes.Bytes(), m_fontSize, m_look));
+        return DocumentFile(WriteTemporaryDocument(text, m_fontSize, m_look));
     }
 
     void OnRunStarted(int64_t total) override
@@ -102,7 +119,7 @@ public:
         });
     }
 
-    // Without the preview the finished text is shown from the result instead.
+    // Without the preview the finished document is written from the result instead.
     void ShowDocument(const wxString& body) override
     {
         if (!m_settings.showPreview)
@@ -110,21 +127,22 @@ public:
         wxString arranged = body;
         if (m_settings.target.limitCount > 0)
             ArrangeForTarget(arranged, m_settings.target);
+        DocumentFile file(WriteTemporaryDocument(arranged, m_fontSize, m_look));
         {
             std::lock_guard<std::mutex> lock(m_mailbox->mutex);
-            m_mailbox->document.swap(arranged);
+            m_mailbox->document.Replace(file);
             if (m_mailbox->documentWaiting)
                 return;
             m_mailbox->documentWaiting = true;
         }
         m_mailbox->Post(m_mailbox, [](Mailbox& box) {
-            wxString document;
+            DocumentFile document;
             {
                 std::lock_guard<std::mutex> lock(box.mutex);
-                document.swap(box.document);
+                document.Replace(box.document);
                 box.documentWaiting = false;
             }
-            if (box.reports.document)
+            if (document.Exists() && box.reports.document)
                 box.reports.document(box.number, document);
         });
     }
@@ -132,11 +150,15 @@ public:
 private:
     const std::shared_ptr<Mailbox> m_mailbox;
     const RunSettings& m_settings;
+    const int m_fontSize;
+    const DocumentLook m_look;
+    DocumentBodyBytes m_bodyBytes;
 };
 
 RunWorker::RunWorker(wxEvtHandler& target, unsigned number, const wxImage& picture, const RunSettings& settings,
-                     RunReports reports)
-    : m_number(number), m_settings(settings), m_picture(picture), m_pixels(PixelView(picture)),
+                     int fontSize, DocumentLook look, RunReports reports)
+    : m_number(number), m_settings(settings), m_fontSize(fontSize), m_look(look), m_picture(picture),
+      m_pixels(PixelView(picture)),
       m_mailbox(std::make_shared<Mailbox>(target, number, std::move(reports)))
 {
     m_thread = std::thread([this] { Run(); });
@@ -161,17 +183,22 @@ void RunWorker::Run()
     control.stop = &m_stop;
     control.countSolidCells = true; // for the hint after a mostly solid run
     auto finished = std::make_shared<FinishedRun>();
+    Observer observer(m_mailbox, m_settings, m_fontSize, m_look);
     {
-        Observer observer(m_mailbox, m_settings);
         ConversionResult result = ConvertPicture(m_pixels, m_settings, control, observer);
         TakeResult(finished->result, result);
     }
     ConversionResult& result = finished->result;
+    if (!m_settings.showPreview && !m_abandoned.load()) {
+        DocumentFile document = observer.FinishedDocument(result.text);
+        finished->document.Replace(document);
+    }
     // The value path groups the lines only for a target with limits; the window wants its
     // one box of all lines for Anywhere too.
     if (m_settings.target.limitCount == 0)
         result.boxes = ArrangeForTarget(result.text, m_settings.target);
-    if (!result.stopped && m_settings.target.limitCount > 0 && result.boxes.overLongLine >= 0) {
+    if (!result.stopped && m_settings.target.limitCount > 0 && result.boxes.overLongLine >= 0 &&
+        !m_abandoned.load()) {
         m_mailbox->Post(m_mailbox, [](Mailbox& box) {
             if (box.reports.searching)
                 box.reports.searching(box.number);

@@ -460,8 +460,9 @@ TEST_F(ConversionWindowTest, ChangeOfASettingThatChangesTheArtMakesItAgain)
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_TRUE(frame->LastArt().complete);
         EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
-        if (!change.changesTheArt)
+        if (!change.changesTheArt) {
             EXPECT_TRUE(conversionSettings.outputText == before);
+        }
         EXPECT_TRUE(conversionSettings.outputText == EngineTextForThePanel());
     }
 }
