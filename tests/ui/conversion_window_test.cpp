@@ -74,9 +74,17 @@ protected:
     {
         ASSERT_TRUE(Preview() && Preview()->GetWebView()) << "no web view";
         ASSERT_TRUE(WaitForDocument(loadsBefore)) << "the document did not load";
-        const wxString page = ShownPageText();
+        // The view tells of a large document's load before all of its text is laid out.
+        const wxString expected = PageTextOf(conversionSettings.outputText);
+        wxString page;
+        krevo_test::PumpEventsUntil(
+            [&] {
+                page = ShownPageText();
+                return page == expected;
+            },
+            20000);
         EXPECT_FALSE(page.empty());
-        EXPECT_EQ(page, PageTextOf(conversionSettings.outputText));
+        EXPECT_EQ(page, expected);
     }
 
     unsigned long Loads() const { return Preview() ? Preview()->GetLoadCount() : 0; }
