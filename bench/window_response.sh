@@ -10,9 +10,11 @@
 #  - the peak memory of the program (/usr/bin/time -f %M) against the idle program's plus
 #    3 x the decoded picture.
 # Each figure is the best (times) or the highest (memory, stalls) of RUNS runs.
-# Usage: bench/window_response.sh [BUILD_DIR] [WIDTH] [HEIGHT] [RUNS] [PROGRAM]
+# Usage: bench/window_response.sh [BUILD_DIR] [WIDTH] [HEIGHT] [RUNS] [PROGRAM] [SOURCE]
 #   PROGRAM: the window program to measure (default BUILD_DIR/krevoimg), e.g. one built
 #   from an earlier commit; the probe and the helpers always come from BUILD_DIR.
+#   SOURCE: a picture to scale to WIDTH x HEIGHT with ImageMagick (for example a photo of
+#   /work/bench-pictures) instead of the generated one.
 # The picture is opened through "Open New Image" with the file prompt answered by the
 # probe, a way every build of the program has.
 set -euo pipefail
@@ -21,6 +23,7 @@ width=${2:-4000}
 height=${3:-4000}
 runs=${4:-3}
 program=${5:-$build/krevoimg}
+source=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,11 +37,15 @@ dir=$(dirname "$program")
 
 export NO_AT_BRIDGE=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 GDK_BACKEND=x11
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$width" "$height" "$runs" "$program"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$width" "$height" "$runs" "$program" "$source"
 fi
 
 picture="$work/picture.jpg"
-"$build/bench/make_bench_picture" "$width" "$height" "$picture"
+if [ -n "$source" ]; then
+  convert "$source" -resize "${width}x${height}!" -quality 90 "$picture"
+else
+  "$build/bench/make_bench_picture" "$width" "$height" "$picture"
+fi
 decoded_mb=$(awk -v w="$width" -v h="$height" 'BEGIN{print w*h*3/1048576}')
 
 best() { sort -n | head -1; }
@@ -88,8 +95,9 @@ peak_kb=$(printf '%s\n' "${peak[@]}" | highest)
 bound=$(awk -v a="$start_s" -v b="$cli_s" -v c="$view_s" 'BEGIN{print 1.5*(a+b+c)}')
 limit_mb=$(awk -v i="$idle_kb" -v d="$decoded_mb" 'BEGIN{print i/1024+3*d}')
 verdict() { awk -v x="$1" -v y="$2" 'BEGIN{print (x<=y) ? "within" : "OVER"}'; }
-printf 'Window with a %d x %d JPEG (%.1f megapixels, %.0f MB decoded), %d runs, %s\n' "$width" "$height" \
-  "$(awk -v w="$width" -v h="$height" 'BEGIN{print w*h/1e6}')" "$decoded_mb" "$runs" "$program"
+printf 'Window with a %d x %d JPEG (%.1f megapixels, %.0f MB decoded) %s, %d runs, %s\n' "$width" "$height" \
+  "$(awk -v w="$width" -v h="$height" 'BEGIN{print w*h/1e6}')" "$decoded_mb" "${source:+from $(basename "$source")}" \
+  "$runs" "$program"
 printf '  program start %.2f s, command line %.2f s, web view alone %.2f s\n' "$start_s" "$cli_s" "$view_s"
 printf '  art shown after %.2f s: %s 1.5 x their sum = %.2f s\n' "$art_s" "$(verdict "$art_s" "$bound")" "$bound"
 printf '  longest stall of the GUI thread from the click to the art %.0f ms: %s 100 ms\n' "$stall_ms" \
