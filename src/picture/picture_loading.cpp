@@ -4,6 +4,7 @@
 #include "picture/gif_decoding.h"
 #include "picture/heif_decoding.h"
 #include "picture/svg_decoding.h"
+#include "picture/tiff_data.h"
 #include "picture/webp_decoding.h"
 
 #include <algorithm>
@@ -208,6 +209,18 @@ void EnsureImageHandlers(wxBitmapType type)
         wxInitAllImageHandlers();
 }
 
+// A format, or a kind of picture in it (`problem`, when not empty), that is not read.
+PictureLoadResult Refused(const wxString& name, PictureFormat format, const std::string& problem)
+{
+    return Failure(PictureLoadStatus::NotAPicture,
+                   problem.empty()
+                       ? wxString::Format(_("%s is %s file, a format that is not read; save it as PNG first."),
+                                          Quoted(name), PictureFormatWithArticle(format))
+                       : wxString::Format(_("%s is %s file: %s; save it as PNG first."), Quoted(name),
+                                          PictureFormatWithArticle(format), wxString::FromUTF8(problem.c_str())),
+                   format);
+}
+
 // Everything that is checked before decoding: the bytes, the format, the header and the
 // limits. Status Ok (with no image) when the picture may be decoded.
 PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const PictureLimits& limits,
@@ -223,14 +236,7 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
         return Failure(PictureLoadStatus::NotAPicture,
                        wxString::Format(_("%s is not a picture in a format that can be read (%s)."), Quoted(name), FormatList()),
                        format);
-    case HeaderStatus::RefusedFormat:
-        return Failure(PictureLoadStatus::NotAPicture,
-                       header.problem.empty()
-                           ? wxString::Format(_("%s is %s file, a format that is not read; save it as PNG first."),
-                                              Quoted(name), PictureFormatWithArticle(format))
-                           : wxString::Format(_("%s is %s file: %s; save it as PNG first."), Quoted(name), PictureFormatWithArticle(format),
-                                              wxString::FromUTF8(header.problem.c_str())),
-                       format);
+    case HeaderStatus::RefusedFormat: return Refused(name, format, header.problem);
     case HeaderStatus::Damaged:
         return Failure(PictureLoadStatus::NotAPicture,
                        wxString::Format(_("%s looks like %s picture, but it is damaged: %s."), Quoted(name), PictureFormatWithArticle(format),
@@ -335,6 +341,27 @@ PictureLoadResult DecodeWithImageHandler(ByteSource& source, const wxString& nam
     return result;
 }
 
+// TIFF: the library's handler decodes the first page once libtiff has found it of a kind
+// that the handler decodes, with some of its pixel data decodable (tiff_data.h).
+PictureLoadResult DecodeTiff(ByteSource& source, const wxString& name, const PictureHeader& header)
+{
+    TiffDataCheck data;
+    try {
+        data = CheckTiffData(source);
+    } catch (const std::bad_alloc&) {
+        return PictureOutOfMemory(name, header.format);
+    }
+    if (data.status == TiffDataStatus::Unsupported)
+        return Refused(name, header.format, data.unsupported);
+    if (data.status == TiffDataStatus::Unreadable || data.decodedUnits == 0)
+        return PictureDecodingFailed(name, header.format);
+    PictureLoadResult result = DecodeWithImageHandler(source, name, header);
+    if (result.image.IsOk() && data.decodedUnits < data.units)
+        result.warning = data.cutShort ? MissingDataWarning(name, data.units, data.decodedUnits)
+                                       : BrokenDataWarning(name, data.units, data.decodedUnits);
+    return result;
+}
+
 // GIF: the first frame, decoded by giflib (gif_decoding.h).
 PictureLoadResult DecodeGif(ByteSource& source, const wxString& name, const PictureHeader& header)
 {
@@ -368,9 +395,10 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
     PictureLoadResult checked = CheckSource(source, name, limits, header);
     if (!checked.IsOk())
         return checked;
-    PictureLoadResult result = header.format == PictureFormat::Gif  ? DecodeGif(source, name, header)
-                               : DecodedByOwnLibrary(header.format) ? DecodeWithOwnLibrary(source, name, header)
-                                                                    : DecodeWithImageHandler(source, name, header);
+    PictureLoadResult result = header.format == PictureFormat::Gif    ? DecodeGif(source, name, header)
+                               : header.format == PictureFormat::Tiff ? DecodeTiff(source, name, header)
+                               : DecodedByOwnLibrary(header.format)   ? DecodeWithOwnLibrary(source, name, header)
+                                                                      : DecodeWithImageHandler(source, name, header);
     if (!result.image.IsOk())
         return result;
     if (result.warning.empty())
