@@ -164,7 +164,7 @@ const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 // The IHDR chunk that must follow the signature at `offset`.
 PictureHeader ReadPngAt(Reader& r, PictureHeader h, uint64_t offset)
 {
-    const unsigned char* p = r.Get(offset + 8, 16);
+    const unsigned char* p = r.Get(offset + 8, 18);
     if (!p)
         return Damaged(h, "the header is cut short");
     if (Be32(p) != 13 || std::memcmp(p + 4, "IHDR", 4) != 0)
@@ -175,6 +175,10 @@ PictureHeader ReadPngAt(Reader& r, PictureHeader h, uint64_t offset)
         return Damaged(h, "the width or height is zero");
     if (width > 0x7fffffffu || height > 0x7fffffffu)
         return Damaged(h, "the width or height is out of range");
+    // Samples by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    static const int kSamples[7] = {1, 1, 3, 1, 2, 1, 4};
+    const int depth = p[16], colourType = p[17];
+    h.decodingBytesPerPixel = kSamples[colourType < 7 ? colourType : 6] * (depth > 8 ? 2 : 1);
     return Sized(h, width, height);
 }
 
@@ -218,7 +222,7 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
         if (length < 2)
             break;
         if (IsStartOfFrame(marker) && !haveFrame) {
-            const unsigned char* p = r.Get(pos + 2, 5);
+            const unsigned char* p = r.Get(pos + 2, 6);
             if (!p || length < 8)
                 return Damaged(h, "the frame header is cut short");
             if (p[0] != 8) {
@@ -228,6 +232,7 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
             }
             height = Be16(p + 1);
             width = Be16(p + 3);
+            h.decodingBytesPerPixel = std::max(1, static_cast<int>(p[5]));
             haveFrame = true;
         }
         pos += length;
@@ -399,6 +404,7 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
         }
         AddLiteralPiece(pieces, std::string("\0\x3B", 2));
         h.decoderInput = std::move(pieces);
+        h.decodingBytesPerPixel = 1;
         return Sized(h, width, height);
     }
 }
@@ -464,6 +470,7 @@ PictureHeader CheckDib(PictureHeader h, const DibInfo& dib, bool icon)
         h.problem = "run-length compressed (RLE) bitmaps are not read";
         return h;
     }
+    h.decodingBytesPerPixel = std::max<int64_t>(1, (dib.bitsPerPixel + 7) / 8);
     return Sized(h, dib.width, height < 0 ? -height : height);
 }
 
@@ -697,6 +704,7 @@ PictureHeader ReadPnm(Reader& r, PictureHeader h)
                                 std::to_string(height) + "\n" + std::to_string(maximum) + "\n");
     AddSourcePiece(pieces, samples, r.Size() - samples);
     h.decoderInput = std::move(pieces);
+    h.decodingBytesPerPixel = (kind == '3' || kind == '6' ? 3 : 1) * (maximum > 255 ? 2 : 1);
     if (kind == '5' || kind == '6') {
         const uint64_t sampleBytes = maximum > 255 ? 2 : 1;
         h.neededPixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * (kind == '6' ? 3 : 1) *
@@ -740,6 +748,7 @@ PictureHeader ReadPcx(Reader& r, PictureHeader h)
         h.dataCutShort = true;
         h.problem = "the picture data is cut short";
     }
+    h.decodingBytesPerPixel = planes;
     return Sized(h, width, height);
 }
 
@@ -780,6 +789,7 @@ PictureHeader ReadTga(Reader& r, PictureHeader h)
     }
     if (width <= 0 || height <= 0)
         return Damaged(h, "the width or height is zero or negative");
+    h.decodingBytesPerPixel = (p[16] + 7) / 8;
     if (imageType == 1 || imageType == 2 || imageType == 3) {
         // Uncompressed: the pixels follow the identification field and the colour map.
         const uint64_t pixelsAt =

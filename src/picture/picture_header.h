@@ -80,8 +80,9 @@ struct PictureHeader {
     int64_t height = 0;
     // The largest side the decoder itself accepts (BMP and icons: 32767), or 0 for none.
     int64_t formatMaxSide = 0;
-    // Bytes a pixel takes while the decoder works on it, where that can exceed the decoded
-    // picture's 4 (TIFF: samples times their bytes); 0 where it cannot.
+    // Bytes a pixel takes in its stored form (its samples times their bytes: 8 for 16-bit
+    // RGBA), which the decoder reads and, for some formats, holds whole besides the
+    // decoded picture; the decoding budget (picture_loading.h) is checked against it.
     int64_t decodingBytesPerPixel = 0;
     // JPEG: the number of scans up to the end of the picture.
     int jpegScans = 0;

@@ -29,14 +29,20 @@ constexpr size_t kRecognitionBytes = 1 << 16;
 
 // Reads a picture's bytes from a file descriptor or a stream, at most
 // kMaxPictureFileBytes, and stops early when the first bytes are of no picture format
-// (what was read then goes to the loader, which names the problem).
+// (what was read then goes to the loader, which names the problem) or when they are
+// enough for the loader to refuse the picture as too large (so that a refused picture is
+// never read whole).
 class PictureBytesReader {
 public:
-    PictureBytesReader(std::string name, std::string& bytes) : m_name(std::move(name)), m_bytes(bytes) {}
+    // `name` is the reader's name for the file in its messages, `pictureName` the loader's.
+    PictureBytesReader(std::string name, std::string pictureName, std::string& bytes)
+        : m_name(std::move(name)), m_pictureName(std::move(pictureName)), m_bytes(bytes)
+    {
+    }
 
     // Takes `count` more bytes from `from` (or the ones already in place at the end of
     // the buffer when `from` is null). False when reading must stop: the format is
-    // unknown, or (with Problem() set) the cap is passed.
+    // unknown, or (with Problem() set) the cap is passed or the picture is too large.
     bool Take(const char* from, size_t count)
     {
         if (m_filled + count > kMaxPictureFileBytes)
@@ -58,12 +64,22 @@ public:
 
     size_t Filled() const { return m_filled; }
     bool Recognised() const { return m_recognised; }
-    // Reading the first bytes: look at them now.
+    // Reading the first bytes: look at them now. A picture that the loader's checks find too
+    // large from them alone is refused with the loader's message (more bytes can make a
+    // header readable, never a picture smaller).
     bool Recognise()
     {
         m_recognised = true;
         MemoryByteSource first(m_bytes.data(), m_filled);
-        return ReadPictureHeader(first).format != PictureFormat::Unknown;
+        if (ReadPictureHeader(first).format == PictureFormat::Unknown)
+            return false;
+        const PictureLoadResult checked =
+            CheckPictureInMemory(m_bytes.data(), m_filled, wxString::FromUTF8(m_pictureName.c_str()));
+        if (checked.status == PictureLoadStatus::TooLarge) {
+            m_problem = checked.message.utf8_string();
+            return false;
+        }
+        return true;
     }
     const std::string& Problem() const { return m_problem; }
 
@@ -76,6 +92,7 @@ private:
     }
 
     const std::string m_name;
+    const std::string m_pictureName;
     std::string& m_bytes;
     size_t m_filled = 0;
     bool m_recognised = false;
@@ -94,7 +111,7 @@ std::string ReadFile(const std::string& path, std::string& bytes)
         ::close(fd);
         return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
     }
-    PictureBytesReader reader(Quoted(path), bytes);
+    PictureBytesReader reader(Quoted(path), path, bytes);
     // A file of known size is read straight into its place, once its first bytes show a
     // picture; anything else (a pipe, a device, a file that grows while it is read) in
     // pieces.
@@ -135,7 +152,7 @@ std::string ReadFile(const std::string& path, std::string& bytes)
 
 std::string ReadStream(std::istream& in, std::string& bytes)
 {
-    PictureBytesReader reader("standard input", bytes);
+    PictureBytesReader reader("standard input", "standard input", bytes);
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (!reader.Take(buffer, static_cast<size_t>(in.gcount())))

@@ -359,10 +359,10 @@ TEST(PictureLoadingFixtures, TheUnreachedPartOfACutShortGifIsWhite)
 
 // ---- Headers that claim huge pictures -------------------------------------------------
 
-Bytes PngHeader(uint32_t width, uint32_t height)
+Bytes PngHeader(uint32_t width, uint32_t height, unsigned char depth = 8, unsigned char colourType = 2)
 {
     return Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Be32(13), Text("IHDR"), Be32(width), Be32(height),
-                   {8, 2, 0, 0, 0}, Be32(0)});
+                   {depth, colourType, 0, 0, 0}, Be32(0)});
 }
 
 Bytes JpegHeader(unsigned width, unsigned height)
@@ -474,6 +474,68 @@ TEST(PictureLoadingLimits, HugeHeadersAreRefusedQuicklyWithoutAllocatingThePictu
     EXPECT_LT(seconds, 2.0);
     // The smallest picture claimed above would take 2 GB decoded.
     EXPECT_LT(MaxRssKb() - rssBefore, 64 * 1024);
+}
+
+// The decoding budget counts each format's stored bytes a pixel, read from its header:
+// with a budget of one byte every picture is refused, and the message says how many.
+TEST(PictureLoadingLimits, TheDecodingBudgetCountsTheStoredBytesOfAPixelInEveryFormat)
+{
+    Bytes greyJpeg = JpegHeader(20, 20);
+    greyJpeg[11] = 1; // one component
+    Bytes pcx = Concat({PcxHeader(19, 19, 20), Zeros(64)});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int bytesPerPixel;
+    } cases[] = {
+        {"PNG 8-bit RGB", PngHeader(20, 20), 3},
+        {"PNG 16-bit RGBA", PngHeader(20, 20, 16, 6), 8},
+        {"PNG 16-bit grey and alpha", PngHeader(20, 20, 16, 4), 4},
+        {"PNG 4-bit palette", PngHeader(20, 20, 4, 3), 1},
+        {"JPEG of three components", JpegHeader(20, 20), 3},
+        {"JPEG of one component", greyJpeg, 1},
+        {"GIF", GifPicture(20, 20), 1},
+        {"BMP 24-bit", Concat({BmpHeader(20, 20), Zeros(64)}), 3},
+        {"BMP 32-bit", Concat({BmpHeader(20, 20, 32), Zeros(64)}), 4},
+        {"BMP 8-bit", Concat({BmpHeader(20, 20, 8), Zeros(1024)}), 1},
+        {"PNM P6 up to 65535", Concat({Text("P6\n20 20\n65535\n"), Zeros(64)}), 6},
+        {"PNM P5 up to 255", Concat({Text("P5\n20 20\n255\n"), Zeros(64)}), 1},
+        {"PNM P3 up to 1000", Text("P3\n20 20\n1000\n0 0 0\n"), 6},
+        {"PCX 24-bit", pcx, 3},
+        {"TGA 24-bit", Concat({TgaHeader(20, 20), Zeros(64)}), 3},
+        {"ICO holding a 16-bit RGBA PNG", Icon(PngHeader(20, 20, 16, 6)), 8},
+    };
+    PictureLimits oneByte;
+    oneByte.maxDecodingBytes = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLoadResult result = CheckPictureInMemory(c.bytes.data(), c.bytes.size(), "budget", oneByte);
+        EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+        EXPECT_NE(Utf8(result.message).find("20 x 20 pixels stored in " + std::to_string(c.bytesPerPixel) +
+                                            " bytes a pixel"),
+                  std::string::npos)
+            << Utf8(result.message);
+    }
+}
+
+// At the default budget (512 MB of stored pixels) 16-bit pictures of 100 megapixels are
+// refused from their header; the same sizes in 8 bits are not.
+TEST(PictureLoadingLimits, SixteenBitPicturesOfAHundredMegapixelsAreOverTheBudget)
+{
+    const Bytes refused[] = {PngHeader(10000, 10000, 16, 6), PngHeader(10000, 10000, 16, 2),
+                             Text("P6\n10000 10000\n65535\n"), Icon(PngHeader(10000, 10000, 16, 6))};
+    for (const Bytes& header : refused) {
+        const PictureLoadResult result = CheckPictureInMemory(header.data(), header.size(), "deep");
+        EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+        EXPECT_NE(Utf8(result.message).find("more than the 536 MB a picture may take"), std::string::npos)
+            << Utf8(result.message);
+    }
+    const Bytes accepted[] = {PngHeader(10000, 10000, 8, 6), Text("P6\n10000 10000\n255\n"),
+                              PngHeader(9000, 9000, 16, 2)};
+    for (const Bytes& header : accepted) {
+        const PictureLoadResult result = CheckPictureInMemory(header.data(), header.size(), "deep");
+        EXPECT_NE(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+    }
 }
 
 TEST(PictureLoadingLimits, TheLimitsAreParameters)
