@@ -115,8 +115,9 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
         picture.Decode();
         ConvertPicture(picture.Image(), settings, 1, shown);
     }
+    // A JPEG whose decoding failed half-way ends the conversion early and is a failed load.
     outcome.loaded = FinishOpening(opening);
-    outcome.converted = true;
+    outcome.converted = outcome.loaded.IsOk();
     outcome.shownCount = shown.count;
     return outcome;
 }
