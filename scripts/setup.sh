@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the project.
 # Quick when everything is already present; runs apt-get only for what is missing.
-# Extra package names given as arguments are installed too (the benchmarks ask for chafa).
+# Extra package names given as arguments are installed too.
 set -euo pipefail
 
 packages=(
