@@ -340,28 +340,22 @@ TEST(PictureLoadingFixtures, AlphaIsKeptForTheConversionToFlatten)
     EXPECT_GE(ConvertOnce(result.image), 1);
 }
 
-// The library's GIF decoder leaves the pixels past the end of cut-short data unset; the
-// loader makes them white, the same on every load.
+// The part of a cut-short GIF that its data does not reach is white, the same on every
+// load, and the warning says how much is missing (gif_decoding_test.cpp has the rules).
 TEST(PictureLoadingFixtures, TheUnreachedPartOfACutShortGifIsWhite)
 {
-    struct Case {
-        const char* file;
-        int unreachedRow; // a row the cut data does not reach
-    };
-    for (const Case& c : {Case{"black.gif", 63}, Case{"black-interlaced.gif", 1}}) {
-        SCOPED_TRACE(c.file);
-        const Bytes whole = ReadBytes(FixturePath(c.file));
-        ASSERT_GT(whole.size(), 60u);
-        // Header, colour table and descriptor stay; the data loses its second half.
-        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
-        const PictureLoadResult first = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
-        ASSERT_TRUE(first.IsOk()) << Utf8(first.message);
-        EXPECT_TRUE(PixelNear(first.image, 0, 0, {0, 0, 0}, 0));
-        EXPECT_TRUE(PixelNear(first.image, 63, c.unreachedRow, {255, 255, 255}, 0));
-        const PictureLoadResult second = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
-        ASSERT_TRUE(second.IsOk());
-        EXPECT_EQ(0, std::memcmp(first.image.GetData(), second.image.GetData(), 64 * 64 * 3));
-    }
+    const Bytes whole = ReadBytes(FixturePath("black.gif"));
+    ASSERT_GT(whole.size(), 60u);
+    // Header, colour table and descriptor stay; the data loses its second half.
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+    const PictureLoadResult first = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
+    ASSERT_TRUE(first.IsOk()) << Utf8(first.message);
+    EXPECT_TRUE(PixelNear(first.image, 0, 0, {0, 0, 0}, 0));
+    EXPECT_TRUE(PixelNear(first.image, 63, 63, {255, 255, 255}, 0));
+    EXPECT_NE(Utf8(first.warning).find("\"cut\" is cut short: "), std::string::npos) << Utf8(first.warning);
+    const PictureLoadResult second = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
+    ASSERT_TRUE(second.IsOk());
+    EXPECT_EQ(0, std::memcmp(first.image.GetData(), second.image.GetData(), 64 * 64 * 3));
 }
 
 // ---- Headers that claim huge pictures -------------------------------------------------
@@ -542,11 +536,11 @@ std::vector<HeaderCase> UnsafeHeaderCases()
         // The decoder looks colours up in a colour map it did not read, or writes past it.
         {"TGA colour-mapped without a map", Concat({TgaHeader(2, 2, 0, 1), Zeros(16)}), notRead, "colour map"},
         {"TGA map not starting at 0", Concat({TgaHeader(2, 2, 1, 1, 5, 4), Zeros(32)}), notRead, "entry 0"},
-        // LZW code sizes above 11 index past the decoder's tables; a zero width writes past the frame.
+        // LZW code sizes above 8 and frames of no width are not GIF pictures.
         {"GIF code size 12", GifPicture(2, 2, 12), notRead, "code size"},
         {"GIF frame of zero width", GifPicture(0, 2), notRead, "width"},
-        // Clear code, then code 7 while the next free code is 6.
-        {"GIF code not in the table yet", GifPicture(2, 2, 2, {0x01, 0x3C, 0x00}), notRead, "before it is defined"},
+        // Clear code, then code 7 while the next free code is 6: not a single pixel decodes.
+        {"GIF code not in the table yet", GifPicture(2, 2, 2, {0x01, 0x3C, 0x00}), notRead, "could not be decoded"},
         {"BMP width 0", Concat({BmpHeader(0, 4), Zeros(16)}), notRead, "width"},
         {"BMP negative width", Concat({BmpHeader(-4, 4), Zeros(16)}), notRead, "width"},
         {"BMP height 0", Concat({BmpHeader(4, 0), Zeros(16)}), notRead, "height"},
