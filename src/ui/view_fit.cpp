@@ -19,6 +19,35 @@ wxSize FittedViewSize(const wxSize& picture, const wxSize& pane)
     return wxSize(picture.x * zoom, picture.y * zoom);
 }
 
+namespace {
+
+// Every pixel of `image` as a square of `zoom` by `zoom` pixels. (The library's nearest
+// neighbour scaling rounds some positions down, which makes blocks of unequal sizes.)
+wxImage Enlarged(const wxImage& image, int zoom)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    wxImage enlarged(width * zoom, height * zoom, false);
+    const unsigned char* from = image.GetData();
+    unsigned char* to = enlarged.GetData();
+    const bool alpha = image.HasAlpha();
+    if (alpha)
+        enlarged.InitAlpha();
+    for (int y = 0; y < height * zoom; ++y) {
+        const int sourceRow = y / zoom;
+        for (int x = 0; x < width * zoom; ++x) {
+            const size_t source = static_cast<size_t>(sourceRow) * width + x / zoom;
+            const size_t target = static_cast<size_t>(y) * width * zoom + x;
+            std::copy_n(from + source * 3, 3, to + target * 3);
+            if (alpha)
+                enlarged.GetAlpha()[target] = image.GetAlpha()[source];
+        }
+    }
+    return enlarged;
+}
+
+} // namespace
+
 wxImage FitToPane(const wxImage& image, const wxSize& pane)
 {
     if (!image.IsOk())
@@ -26,8 +55,9 @@ wxImage FitToPane(const wxImage& image, const wxSize& pane)
     const wxSize size = FittedViewSize(image.GetSize(), pane);
     if (size == image.GetSize())
         return image;
-    const bool smaller = size.x < image.GetWidth() || size.y < image.GetHeight();
-    return image.Scale(size.x, size.y, smaller ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_NEAREST);
+    if (size.x > image.GetWidth())
+        return Enlarged(image, size.x / image.GetWidth());
+    return image.Scale(size.x, size.y, wxIMAGE_QUALITY_BOX_AVERAGE);
 }
 
 wxPoint CentredViewPosition(const wxSize& shown, const wxSize& pane)
