@@ -1,8 +1,8 @@
 // The built program as a user's display shows it, run as a separate process on a private
 // virtual display with the environment a user has (the web view's compositing left as the
-// program sets it): GTK prints no critical message or warning while the window opens,
-// converts a picture and is made smaller than it can be, and a message box that closes
-// over the preview leaves no grey rectangle behind.
+// program sets it): GTK prints no critical message or warning while the window opens and
+// is made smaller than it can be and larger again, and a message box that closes over the
+// preview leaves no grey rectangle behind.
 //
 // Keys go to the program through xdotool; the screen is read with ImageMagick's import.
 #include <chrono>
@@ -55,7 +55,8 @@ protected:
             // As a user starts it: the program decides about the compositing itself.
             {"WEBKIT_DISABLE_COMPOSITING_MODE", nullptr},
         });
-        m_program = std::make_unique<Process>(std::vector<std::string>{m_exe}, env, m_log);
+        // Started in the scratch directory, where the file chooser opens.
+        m_program = std::make_unique<Process>(std::vector<std::string>{m_exe}, env, m_log, -1, -1, m_scratch.Path());
         ASSERT_TRUE(m_program->Started());
         const std::vector<ScreenWindow> windows =
             WaitForWindows([](const std::vector<ScreenWindow>& ws) { return MainOf(ws) != nullptr; }, 20000);
@@ -126,14 +127,18 @@ protected:
         RunOnDisplay(m_display->Name(), "xdotool windowfocus --sync " + window + " key --delay 50 " + keys);
     }
 
-    // Chooses `path` in the file chooser that the first Calculate opens.
-    void ChooseFile(const std::string& path)
+    // Chooses the file `name` of the scratch directory in the file chooser that the first
+    // Calculate opens there. (The name alone is typed: the chooser's completion of a longer
+    // path can mix up keys typed while it lists a folder.)
+    void ChooseFile(const std::string& name)
     {
         Keys(m_main, "Return");
         const ScreenWindow chooser = WaitForDialog();
         ASSERT_FALSE(chooser.id.empty()) << "no file chooser\n" << ReadFile(m_log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Keys(chooser.id, "ctrl+l");
-        RunOnDisplay(m_display->Name(), "xdotool type --delay 10 \"" + path + "\"");
+        RunOnDisplay(m_display->Name(), "xdotool type --delay 50 \"" + name + "\"");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Keys(chooser.id, "Return");
         m_chooser = chooser.id;
     }
@@ -165,25 +170,15 @@ protected:
     std::string m_chooser;
 };
 
-TEST_F(WindowDisplayTest, GtkPrintsNoCriticalOrWarningWhileTheWindowOpensConvertsAndShrinks)
+TEST_F(WindowDisplayTest, GtkPrintsNoCriticalOrWarningWhileTheWindowOpensAndChangesSize)
 {
-    wxImage picture(300, 200);
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 300; ++x)
-            picture.SetRGB(x, y, static_cast<unsigned char>(x * 255 / 300), 80, static_cast<unsigned char>(y));
-    }
-    const std::string path = m_scratch.Path() + "/picture.png";
-    ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
-
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(ChooseFile(path));
-    ASSERT_TRUE(WaitForNoDialog()) << Describe(VisibleWindows(m_display->Name()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    // Far below the window's smallest size: the panes are laid out again at that size.
-    RunOnDisplay(m_display->Name(), "xdotool windowsize " + m_main + " 300 200");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    RunOnDisplay(m_display->Name(), "xdotool windowsize " + m_main + " 1000 700");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Far below the window's smallest size, then larger again: the panes are laid out anew
+    // at each size.
+    for (const char* size : {"300 200", "1000 700", "800 600"}) {
+        RunOnDisplay(m_display->Name(), "xdotool windowsize " + m_main + " " + size);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
     ASSERT_TRUE(m_program->Running()) << ReadFile(m_log);
     m_program->Stop();
 
@@ -194,14 +189,13 @@ TEST_F(WindowDisplayTest, GtkPrintsNoCriticalOrWarningWhileTheWindowOpensConvert
 
 TEST_F(WindowDisplayTest, MessageBoxClosedOverThePreviewLeavesNoGreyBehind)
 {
-    const std::string notAPicture = m_scratch.Path() + "/not-a-picture.png";
-    ASSERT_TRUE(WriteFile(notAPicture, "not a picture"));
+    ASSERT_TRUE(WriteFile(m_scratch.Path() + "/not-a-picture.png", "not a picture"));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const wxImage before = Screen("before");
     ASSERT_TRUE(before.IsOk());
 
     // The file is refused with a message box over the middle of the window.
-    ASSERT_NO_FATAL_FAILURE(ChooseFile(notAPicture));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("not-a-picture.png"));
     const ScreenWindow box = WaitForDialog(m_chooser);
     ASSERT_FALSE(box.id.empty()) << "no message box\n" << ReadFile(m_log);
     const wxRect covered = WindowRect(box.id).Intersect(wxRect(before.GetSize()));

@@ -119,11 +119,14 @@ private:
 // object goes away.
 class Process {
 public:
+    // `workingDirectory`: where the process starts (empty: this process's own).
     Process(const std::vector<std::string>& argv, Environment& env, const std::string& logPath,
-            int passFd = -1, int passAs = -1)
+            int passFd = -1, int passAs = -1, const std::string& workingDirectory = std::string())
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (!workingDirectory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
