@@ -100,7 +100,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
-    // The image and the preview get 700 pixels beside the second column of the settings.
+    // 700 pixels and a column of the settings wide; SetWindowSizes makes the window as
+    // high as the settings need.
     SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
     AuiManager1 = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     // A side pane may take three quarters of the width, so that both columns of the
@@ -154,9 +155,9 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                      .Position(0)
                                      .Floatable(false)
                                      .MinSize(wxSize(230, 0))
-                                     .BestSize(wxSize(2 * kSettingsColumnWidth, -1))
                                      .Movable(false)
                                      .Fixed());
+    // As wide as its controls.
     FitSettingsPanel();
 
     ButtonNew = new wxButton(this, ID_BUTTONNEW, _("Open New Image"), wxPoint(83, 516), wxSize(153, 27),
