@@ -308,6 +308,8 @@ private:
 
     bool m_converting = false;
     wxImage m_picture;
+    // Set when the picture loaded with part of its data missing (see PictureLoadResult).
+    wxString m_pictureWarning;
     wxImage m_viewPicture;
     int m_automaticThreshold = 0; // AutomaticThresholdPercent of the view copy
     FileSelector m_fileSelector;

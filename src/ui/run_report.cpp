@@ -15,6 +15,8 @@ wxString RunStatus(const RunOutcome& outcome)
         status += " " + FormatBoxCount(outcome.boxes.Count(), outcome.target);
     if (outcome.target.limitCount > 0 && outcome.boxes.overLongLine >= 0)
         status += " " + OverLongLineSentence(outcome.boxes, outcome.target, outcome.fittingColumns);
+    if (!outcome.pictureWarning.empty())
+        status += " " + outcome.pictureWarning;
     return status;
 }
 

@@ -20,6 +20,8 @@ struct RunOutcome {
     PasteTarget target = kPasteTargets[0];
     PasteBoxes boxes;
     int fittingColumns = -1; // see KrevoImgFrame::Art
+    // The picture loaded with part of its data missing: the loader's sentence saying how much.
+    wxString pictureWarning;
 };
 
 // "Finished: ..." or, for a run that a line too long stopped, "Stopped: ..."; a complete

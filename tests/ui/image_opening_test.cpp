@@ -193,3 +193,23 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
 }
 
 } // namespace
+
+TEST_F(ImageOpeningTest, CutShortPictureConvertsWithTheMissingShareInTheStatusBar)
+{
+    // A 40 x 20 binary PNM whose pixel data stops after 15 of its 20 rows.
+    std::string pnm = "P6\n40 20\n255\n";
+    pnm += std::string(40 * 3 * 15, '\x20');
+    const wxString path = pictures.WriteFile("cut.ppm", pnm);
+    nextPath = path;
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(PictureShown());
+    EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+    EXPECT_NE(StatusText().Find("is cut short: 25% of its pixel data is missing."), wxNOT_FOUND)
+        << StatusText().utf8_string();
+
+    // The next picture, complete, says nothing of it.
+    const wxString whole = pictures.WritePng("whole.png", krevo_test::MixedPicture(40, 20));
+    nextPath = whole;
+    Click(frame->ButtonNew);
+    EXPECT_EQ(StatusText().Find("cut short"), wxNOT_FOUND) << StatusText().utf8_string();
+}
