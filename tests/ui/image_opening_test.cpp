@@ -33,11 +33,9 @@ protected:
         conversionSettings.outputText.clear();
         Click(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, calls + 1);
-        const wxBitmap shown = frame->StaticBitmapView->GetBitmap();
-        ASSERT_TRUE(shown.IsOk());
-        EXPECT_EQ(shown.GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetPosition(), wxPoint(0, 0));
+        // The pane shows the picture (fitted to the pane, see WindowLayoutTest).
+        ASSERT_TRUE(PictureShown());
+        EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(width, height));
         EXPECT_FALSE(conversionSettings.askForImage);
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_FALSE(conversionSettings.outputText.empty());
@@ -65,7 +63,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
         int height;
         const char* estimate;
     };
-    // One after the other: the view takes each picture's own size, smaller or larger.
+    // One after the other: each picture is kept at its own size, smaller or larger.
     const Case cases[] = {
         {300, 200, "Resulting number of chars/lines:\nWidth: 50 root-chars/line\nHeight: 10 lines"},
         {100, 40, "Resulting number of chars/lines:\nWidth: 16 root-chars/line\nHeight: 2 lines"},
@@ -181,7 +179,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     Click(frame->Button);
     EXPECT_EQ(selectorCalls, 3);
     ASSERT_TRUE(PictureShown());
-    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(120, 60));
+    EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(120, 60));
     EXPECT_FALSE(conversionSettings.askForImage);
     EXPECT_EQ(Loads(), 1u);
     const wxString first = conversionSettings.outputText;
