@@ -1,13 +1,18 @@
 // The input layout of the load-and-convert fuzz target, shared by the target and by the
 // engine test that replays the kept crash inputs:
 //   byte 0  flags: 1 border, 2 blur, 4 speed mode, 8 block mode, 16 split lines,
-//           32 preview, 64 split maximum from byte 5 alone (0..255)
+//           32 preview, 64 split maximum from byte 5 alone (0..255), 128 two worker
+//           threads, converting the rows of a JPEG while they are decoded
 //   byte 1  width slider, byte 2 height slider, byte 3 tint slider: the position
 //           minimum + b % (size of the range); the tint gives the threshold as the window
 //           does
-//   byte 4  fill character: the fill choice b % (number of choices)
+//   byte 4  bits 0-3 the fill choice (b & 15) % (number of choices); bits 4-5 the reading:
+//           as drawn, Photo, Black and white at the automatic threshold, Black and white
+//           at 50 %; bit 6 invert (Photo and Black and white); bit 7 columns from byte 1
+//           (1..256) in place of the picture's own size
 //   bytes 5-7  split maximum, little-endian
-//   the rest: the picture, loaded with at most kFuzzMaxPixels pixels
+//   the rest: the picture, opened through the entry point with at most kFuzzMaxPixels
+//           pixels
 #pragma once
 
 #include <cstddef>
@@ -15,11 +20,13 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <thread>
 
 #include <wx/string.h>
 
 #include "engine/convert_picture.h"
-#include "picture/picture_loading.h"
+#include "picture/picture_input.h"
 #include "engine/run_settings.h"
 
 constexpr size_t kFuzzSettingsBytes = 8;
@@ -65,12 +72,25 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     const uint8_t flags = data[0];
     PictureLimits limits;
     limits.maxPixels = kFuzzMaxPixels;
-    outcome.loaded = LoadPictureFromMemory(data + kFuzzSettingsBytes, size - kFuzzSettingsBytes, "fuzz input", limits);
-    if (!outcome.loaded.IsOk())
+    PictureOpening opening = OpenPictureBytes(
+        std::string(reinterpret_cast<const char*>(data) + kFuzzSettingsBytes, size - kFuzzSettingsBytes),
+        "fuzz input", limits);
+    if (!opening.picture) {
+        outcome.loaded = FinishOpening(opening);
         return outcome;
+    }
 
     RunSettings settings;
-    settings.fillChar = kFillChoices[data[4] % std::size(kFillChoices)].character;
+    settings.fillChar = kFillChoices[(data[4] & 15) % std::size(kFillChoices)].character;
+    const int reading = (data[4] >> 4) & 3;
+    settings.reading = reading == 0   ? PictureReading::AsDrawn
+                       : reading == 1 ? PictureReading::Photo
+                                      : PictureReading::BlackAndWhite;
+    if (reading == 3)
+        settings.threshold = 50;
+    settings.invert = reading != 0 && (data[4] & 64) != 0;
+    if (data[4] & 128)
+        settings.columns = 1 + data[1];
     settings.tintThreshold = TintThresholdForPosition(PositionIn(kTintRange, data[3]));
     settings.border = (flags & 1) != 0;
     settings.blur = (flags & 2) != 0;
@@ -84,8 +104,20 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
 
     ShownDocuments shown;
     shown.show = show;
-    ConvertPicture(outcome.loaded.image, settings, 1, shown);
-    outcome.converted = true;
+    ArrivingPicture& picture = *opening.picture;
+    const bool alongside = (flags & 128) != 0;
+    if (alongside) {
+        // Decoded on a thread of its own while the rows already decoded are converted.
+        std::thread decoding([&picture] { picture.Decode(); });
+        ConvertPicture(picture.Image(), settings, 2, shown, picture.Feed());
+        decoding.join();
+    } else {
+        picture.Decode();
+        ConvertPicture(picture.Image(), settings, 1, shown);
+    }
+    // A JPEG whose decoding failed half-way ends the conversion early and is a failed load.
+    outcome.loaded = FinishOpening(opening);
+    outcome.converted = outcome.loaded.IsOk();
     outcome.shownCount = shown.count;
     return outcome;
 }

@@ -38,9 +38,12 @@ draw 16x16 -colorspace Gray -compress None PGM:"$work/plain.pgm"
 draw -type TrueColor -compress RLE TGA:"$work/rle.tga"
 draw -type TrueColor PCX:"$work/rgb.pcx"
 draw 16x16 -colors 16 ICO:"$work/icon.ico"
+# A cursor is an icon file of type 2 (its hot spot where an icon has planes and bits).
+{ printf '\x00\x00\x02\x00'; tail -c +5 "$work/icon.ico"; } > "$work/pointer.cur"
 # Formats read by their own libraries (apt-get install webp libheif-examples).
 draw PNG24:"$work/source.png"
 cwebp -quiet -lossless "$work/source.png" -o "$work/lossless.webp"
+cwebp -quiet -q 50 "$work/source.png" -o "$work/lossy.webp"
 heif-enc -A -q 50 -o "$work/rgb.avif" "$work/source.png" >/dev/null
 heif-enc -q 50 -o "$work/rgb.heic" "$work/source.png" >/dev/null
 rm "$work/source.png"
@@ -53,5 +56,13 @@ for f in "$work"/*; do
   # Settings: border, speed mode; sliders 180; tint 28; fill '.'; split maximum 1501.
   printf '\x05\x5a\x5a\x03\x00\xdd\x05\x00' > "$out/seed-$(basename "$f")"
   cat "$f" >> "$out/seed-$(basename "$f")"
+done
+# The same photo converted while its rows decode on two threads, and read as a photo,
+# in black and white and inverted.
+for variant in 'arriving \x85\x5a\x5a\x03\x00' 'photo \x05\x5a\x5a\x03\x10' 'bw \x85\x5a\x5a\x03\x20' \
+  'inverted \x05\x20\x5a\x03\xd0'; do
+  set -- $variant
+  printf "$2"'\xdd\x05\x00' > "$out/seed-$1-baseline.jpg"
+  cat "$work/baseline.jpg" >> "$out/seed-$1-baseline.jpg"
 done
 ls -l "$out"

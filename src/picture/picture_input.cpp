@@ -14,29 +14,31 @@
 
 namespace {
 
-// The colour of masked pixels in a wxGTK bitmap converted back to an image.
-constexpr unsigned char kBitmapMaskRed = 1;
-constexpr unsigned char kBitmapMaskGreen = 2;
-constexpr unsigned char kBitmapMaskBlue = 3;
-
 std::string Quoted(const std::string& text)
 {
-    return "'" + text + "'";
+    return "\"" + text + "\"";
 }
 
 // Bytes read before the format is looked at: enough for every header's fixed fields.
 constexpr size_t kRecognitionBytes = 1 << 16;
 
+PictureOpening Refused(PictureLoadStatus status, std::string message)
+{
+    PictureOpening opening;
+    opening.status = status;
+    opening.error = std::move(message);
+    return opening;
+}
+
 // Reads a picture's bytes from a file descriptor or a stream, at most
 // kMaxPictureFileBytes, and stops early when the first bytes are of no picture format
 // (what was read then goes to the loader, which names the problem) or when they are
-// enough for the loader to refuse the picture as too large (so that a refused picture is
-// never read whole).
+// enough for the loader to refuse the picture as too large for `limits` (so that a
+// refused picture is never read whole).
 class PictureBytesReader {
 public:
-    // `name` is the reader's name for the file in its messages, `pictureName` the loader's.
-    PictureBytesReader(std::string name, std::string pictureName, std::string& bytes)
-        : m_name(std::move(name)), m_pictureName(std::move(pictureName)), m_bytes(bytes)
+    PictureBytesReader(std::string name, const PictureLimits& limits, std::string& bytes)
+        : m_name(std::move(name)), m_limits(limits), m_bytes(bytes)
     {
     }
 
@@ -74,7 +76,7 @@ public:
         if (ReadPictureHeader(first).format == PictureFormat::Unknown)
             return false;
         const PictureLoadResult checked =
-            CheckPictureInMemory(m_bytes.data(), m_filled, wxString::FromUTF8(m_pictureName.c_str()));
+            CheckPictureInMemory(m_bytes.data(), m_filled, wxString::FromUTF8(m_name.c_str()), m_limits);
         if (checked.status == PictureLoadStatus::TooLarge) {
             m_problem = checked.message.utf8_string();
             return false;
@@ -86,32 +88,53 @@ public:
 private:
     bool TooLarge()
     {
-        m_problem = "cannot read " + m_name + ": it is larger than " +
-                    std::to_string(kMaxPictureFileBytes >> 30) + " GiB, more than a picture is read";
+        m_problem = Quoted(m_name) + " is larger than " + std::to_string(kMaxPictureFileBytes >> 30) +
+                    " GiB, more than a picture is read.";
         return false;
     }
 
     const std::string m_name;
-    const std::string m_pictureName;
+    const PictureLimits& m_limits;
     std::string& m_bytes;
     size_t m_filled = 0;
     bool m_recognised = false;
     std::string m_problem;
 };
 
-// Reads the file; returns the problem, or an empty string.
-std::string ReadFile(const std::string& path, std::string& bytes)
+// Why `path` cannot be opened, told from what stat and lstat say of it.
+PictureOpening MissingFile(const std::string& path, int error)
 {
+    struct stat link {};
+    const bool isLink = !path.empty() && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (error == ELOOP)
+        return Refused(PictureLoadStatus::NotAFile, Quoted(path) + " is a loop of symbolic links, not a picture file.");
+    if (isLink && error == ENOENT)
+        return Refused(PictureLoadStatus::NotFound,
+                       Quoted(path) + " is a symbolic link to a file that does not exist.");
+    if (error == ENOENT || error == ENOTDIR)
+        return Refused(PictureLoadStatus::NotFound, Quoted(path) + " does not exist.");
+    return Refused(PictureLoadStatus::Unreadable, Quoted(path) + " cannot be opened: " + std::strerror(error) + ".");
+}
+
+// Reads the file at `path` into `bytes`; a refusal when it cannot be read.
+PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, const PictureLimits& limits,
+                        std::string& bytes)
+{
+    struct stat info {};
+    if (path.empty())
+        return MissingFile(path, ENOENT);
+    if (::stat(path.c_str(), &info) != 0)
+        return MissingFile(path, errno);
+    if (S_ISDIR(info.st_mode))
+        return Refused(PictureLoadStatus::NotAFile, Quoted(path) + " is a folder, not a picture file.");
+    if (kinds == PictureFileKinds::RegularOnly && !S_ISREG(info.st_mode))
+        return Refused(PictureLoadStatus::NotAFile,
+                       Quoted(path) + " is not a regular file (a device or a pipe), not a picture file.");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return "cannot read " + Quoted(path) + ": " + std::strerror(errno);
-    struct stat info {};
+        return MissingFile(path, errno);
     const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return "cannot read " + Quoted(path) + ": it is a directory, not a picture";
-    }
-    PictureBytesReader reader(Quoted(path), path, bytes);
+    PictureBytesReader reader(path, limits, bytes);
     // A file of known size is read straight into its place, once its first bytes show a
     // picture; anything else (a pipe, a device, a file that grows while it is read) in
     // pieces.
@@ -136,75 +159,91 @@ std::string ReadFile(const std::string& path, std::string& bytes)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const std::string problem = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
+            const int error = errno;
             ::close(fd);
-            return problem;
+            return Refused(PictureLoadStatus::Unreadable,
+                           Quoted(path) + " cannot be read: " + std::strerror(error) + ".");
         }
         if (!reader.Take(inPlace ? nullptr : buffer, static_cast<size_t>(got)))
             break;
     }
     ::close(fd);
     if (!reader.Problem().empty())
-        return reader.Problem();
+        return Refused(PictureLoadStatus::TooLarge, reader.Problem());
     reader.Finish();
-    return std::string();
+    PictureOpening read;
+    read.status = PictureLoadStatus::Ok;
+    return read;
 }
 
-std::string ReadStream(std::istream& in, std::string& bytes)
+PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::string& bytes)
 {
-    PictureBytesReader reader("standard input", "standard input", bytes);
+    PictureBytesReader reader("standard input", limits, bytes);
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (!reader.Take(buffer, static_cast<size_t>(in.gcount())))
             break;
     }
     if (!reader.Problem().empty())
-        return reader.Problem();
+        return Refused(PictureLoadStatus::TooLarge, reader.Problem());
     if (in.bad())
-        return "cannot read standard input";
+        return Refused(PictureLoadStatus::Unreadable, "Standard input cannot be read.");
     reader.Finish();
-    return std::string();
+    PictureOpening read;
+    read.status = PictureLoadStatus::Ok;
+    return read;
 }
 
 } // namespace
 
-PictureOpening OpenPicture(const std::string& path, std::istream& standardInput)
+PictureOpening OpenPictureBytes(std::string bytes, const std::string& name, const PictureLimits& limits)
 {
-    std::string bytes;
-    const bool fromInput = path == "-";
+    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name), limits);
+    if (!picture->Result().IsOk())
+        return Refused(picture->Result().status, picture->Result().message.utf8_string());
     PictureOpening opening;
-    opening.error = fromInput ? ReadStream(standardInput, bytes) : ReadFile(path, bytes);
-    if (!opening.error.empty())
-        return opening;
-    // The engine's loader finds the format from the bytes, checks the picture's size before
-    // decoding it, keeps the library's own messages quiet and names the problem in one line.
-    const std::string name = fromInput ? std::string("standard input") : path;
-    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name));
-    if (!picture->Result().IsOk()) {
-        opening.error = picture->Result().message.utf8_string();
-        return opening;
-    }
-    if (!picture->Feed())
-        MatchWindowBitmap(picture->Image());
+    opening.status = PictureLoadStatus::Ok;
     opening.picture = std::move(picture);
     return opening;
 }
 
-void MatchWindowBitmap(wxImage& image)
+PictureOpening OpenPicture(const std::string& path, std::istream& standardInput, const PictureLimits& limits,
+                           PictureFileKinds kinds)
 {
-    if (!image.IsOk() || !image.HasMask())
-        return;
-    const unsigned char maskRed = image.GetMaskRed();
-    const unsigned char maskGreen = image.GetMaskGreen();
-    const unsigned char maskBlue = image.GetMaskBlue();
-    unsigned char* pixel = image.GetData();
-    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    for (size_t i = 0; i < count; ++i, pixel += 3) {
-        if (pixel[0] == maskRed && pixel[1] == maskGreen && pixel[2] == maskBlue) {
-            pixel[0] = kBitmapMaskRed;
-            pixel[1] = kBitmapMaskGreen;
-            pixel[2] = kBitmapMaskBlue;
-        }
+    if (path != "-")
+        return OpenPictureFile(path, limits, kinds);
+    std::string bytes;
+    PictureOpening read = ReadStream(standardInput, limits, bytes);
+    if (read.status != PictureLoadStatus::Ok)
+        return read;
+    return OpenPictureBytes(std::move(bytes), "standard input", limits);
+}
+
+PictureOpening OpenPictureFile(const std::string& path, const PictureLimits& limits, PictureFileKinds kinds)
+{
+    std::string bytes;
+    PictureOpening read = ReadFile(path, kinds, limits, bytes);
+    if (read.status != PictureLoadStatus::Ok)
+        return read;
+    return OpenPictureBytes(std::move(bytes), path, limits);
+}
+
+PictureLoadResult FinishOpening(PictureOpening& opening)
+{
+    if (!opening.picture) {
+        PictureLoadResult refused;
+        refused.status = opening.status;
+        refused.message = wxString::FromUTF8(opening.error);
+        return refused;
     }
-    image.SetMaskColour(kBitmapMaskRed, kBitmapMaskGreen, kBitmapMaskBlue);
+    opening.picture->Decode();
+    PictureLoadResult result = opening.picture->Finish();
+    opening.picture.reset();
+    return result;
+}
+
+PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits)
+{
+    PictureOpening opening = OpenPictureFile(path.utf8_string(), limits, PictureFileKinds::RegularOnly);
+    return FinishOpening(opening);
 }

@@ -15,81 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
 
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stream.h>
 
 namespace {
-
-// The bytes of an open file, read through a window so that the decoders' small reads do
-// not each become a read from the file.
-class FileByteSource : public ByteSource {
-public:
-    FileByteSource(wxFile& file, uint64_t size) : m_file(file), m_size(size), m_window(kWindow) {}
-
-    uint64_t Size() const override { return m_size; }
-
-    bool ReadAt(uint64_t offset, void* out, size_t count) override
-    {
-        if (offset > m_size || count > m_size - offset)
-            return false;
-        unsigned char* dest = static_cast<unsigned char*>(out);
-        while (count > 0) {
-            if (offset >= m_start && offset < m_start + m_filled) {
-                const size_t n = std::min<uint64_t>(count, m_start + m_filled - offset);
-                std::memcpy(dest, m_window.data() + (offset - m_start), n);
-                dest += n;
-                offset += n;
-                count -= n;
-                continue;
-            }
-            if (count >= kWindow)
-                return ReadDirect(offset, dest, count);
-            if (!Fill(offset))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    static constexpr size_t kWindow = 64 * 1024;
-
-    bool ReadDirect(uint64_t offset, unsigned char* dest, size_t count)
-    {
-        if (m_file.Seek(static_cast<wxFileOffset>(offset)) == wxInvalidOffset)
-            return false;
-        while (count > 0) {
-            const ssize_t n = m_file.Read(dest, count);
-            if (n <= 0)
-                return false;
-            dest += n;
-            count -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    bool Fill(uint64_t offset)
-    {
-        m_filled = 0;
-        const size_t length = static_cast<size_t>(std::min<uint64_t>(kWindow, m_size - offset));
-        if (!ReadDirect(offset, m_window.data(), length))
-            return false;
-        m_start = offset;
-        m_filled = length;
-        return true;
-    }
-
-    wxFile& m_file;
-    const uint64_t m_size;
-    std::vector<unsigned char> m_window;
-    uint64_t m_start = 0;
-    size_t m_filled = 0;
-};
 
 // The decoder input as a seekable stream, for the library's image handlers.
 class PieceInputStream : public wxInputStream {
@@ -447,47 +378,6 @@ PictureLoadResult PictureOutOfMemory(const wxString& name, PictureFormat format)
 {
     return Failure(PictureLoadStatus::TooLarge,
                    wxString::Format(_("%s could not be decoded: not enough memory."), Quoted(name)), format);
-}
-
-PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits)
-{
-    struct stat info {};
-    if (path.empty() || ::stat(path.fn_str(), &info) != 0) {
-        const int error = path.empty() ? ENOENT : errno;
-        struct stat link {};
-        const bool isLink = !path.empty() && ::lstat(path.fn_str(), &link) == 0 && S_ISLNK(link.st_mode);
-        if (error == ELOOP)
-            return Failure(PictureLoadStatus::NotAFile,
-                           wxString::Format(_("%s is a loop of symbolic links, not a picture file."), Quoted(path)));
-        if (isLink && error == ENOENT)
-            return Failure(PictureLoadStatus::NotFound,
-                           wxString::Format(_("%s is a symbolic link to a file that does not exist."), Quoted(path)));
-        if (error == ENOENT || error == ENOTDIR)
-            return Failure(PictureLoadStatus::NotFound, wxString::Format(_("%s does not exist."), Quoted(path)));
-        return Failure(PictureLoadStatus::Unreadable,
-                       wxString::Format(_("%s cannot be opened: %s."), Quoted(path), wxSysErrorMsgStr(error)));
-    }
-    if (S_ISDIR(info.st_mode))
-        return Failure(PictureLoadStatus::NotAFile,
-                       wxString::Format(_("%s is a folder, not a picture file."), Quoted(path)));
-    if (!S_ISREG(info.st_mode))
-        return Failure(PictureLoadStatus::NotAFile,
-                       wxString::Format(_("%s is not a regular file (a device or a pipe), not a picture file."),
-                                        Quoted(path)));
-
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path, wxFile::read)) {
-        const int error = wxSysErrorCode();
-        return Failure(PictureLoadStatus::Unreadable,
-                       wxString::Format(_("%s cannot be opened: %s."), Quoted(path), wxSysErrorMsgStr(error)));
-    }
-    const wxFileOffset length = file.Length();
-    if (length == wxInvalidOffset)
-        return Failure(PictureLoadStatus::Unreadable,
-                       wxString::Format(_("%s cannot be read: its size is unknown."), Quoted(path)));
-    FileByteSource source(file, static_cast<uint64_t>(length));
-    return LoadFromSource(source, path, limits);
 }
 
 PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxString& name, const PictureLimits& limits)

@@ -1,4 +1,4 @@
-// Loading a picture for conversion, for the window and the command line alike: the
+// Loading a picture from its bytes, for the one entry point (picture_input.h): the
 // format is found from the bytes (never from the file name), the picture's size is read
 // from its header and checked against the limits before anything is decoded, the
 // library's own log messages are kept quiet, and every failure comes back as one
@@ -84,8 +84,6 @@ struct PictureLoadResult {
     bool IsOk() const { return status == PictureLoadStatus::Ok; }
 };
 
-// Loads the picture in the file at `path`, read in place (not copied into memory first).
-PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits = PictureLimits());
 
 // Loads a picture from bytes that the caller keeps alive for the call; `name` is what the
 // messages call it (for example "standard input").

@@ -189,6 +189,7 @@ void KrevoImgFrame::FinishConversion(const RunSettings& settings, bool lineTooLo
     outcome.target = settings.target;
     outcome.boxes = m_art.boxes;
     outcome.fittingColumns = m_art.fittingColumns;
+    outcome.pictureWarning = m_pictureWarning;
     StatusBar1->SetStatusText(RunStatus(outcome), 0);
 }
 

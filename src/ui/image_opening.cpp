@@ -9,7 +9,7 @@
 #include <wx/msgdlg.h>
 
 #include "engine/conversion_settings.h"
-#include "picture/picture_loading.h"
+#include "picture/picture_input.h"
 #include "engine/reading_preview.h"
 #include "ui/krevo_frame.h"
 #include "ui/view_copy.h"
@@ -39,6 +39,9 @@ void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
     if (!loaded.IsOk())
         wxLogError("%s", loaded.message);
     SetPicture(loaded.IsOk() ? loaded.image : wxImage());
+    m_pictureWarning = loaded.warning;
+    if (!loaded.warning.empty())
+        StatusBar1->SetStatusText(loaded.warning, 0);
 }
 
 void KrevoImgFrame::SetPicture(const wxImage& picture)

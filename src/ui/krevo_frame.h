@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -14,6 +15,7 @@
 
 struct ConversionOptions;
 class ColumnPlacer;
+class wxAcceleratorEntry;
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
@@ -23,6 +25,7 @@ class wxPanel;
 class wxRadioButton;
 class wxSizer;
 class wxSlider;
+class wxSizeEvent;
 class wxSpinCtrl;
 class wxStaticBitmap;
 class wxStaticText;
@@ -259,7 +262,8 @@ private:
     // the preview's pane is there).
     void CreateArtBar();
     void AddArtBarPane();
-    void CreatePasteGroup(wxSizer* row);
+    // The target's label and choice go into `target`, the custom count into `custom`.
+    void CreatePasteGroup(wxSizer* target, wxSizer* custom);
     void BindHandlers();
     void BindArtHandlers();
 
@@ -304,6 +308,8 @@ private:
 
     bool m_converting = false;
     wxImage m_picture;
+    // Set when the picture loaded with part of its data missing (see PictureLoadResult).
+    wxString m_pictureWarning;
     wxImage m_viewPicture;
     int m_automaticThreshold = 0; // AutomaticThresholdPercent of the view copy
     FileSelector m_fileSelector;
@@ -312,6 +318,28 @@ private:
     Art m_art;
 
     wxAuiManager* AuiManager1 = nullptr;
+
+    // The window at any size: the settings panel scrolls and the window opens showing all
+    // of it; the image pane shows the picture fitted to the pane; the art bar wraps its
+    // groups onto more lines when the centre is narrow; Ctrl+plus, Ctrl+minus and Ctrl+0
+    // zoom the preview (window_layout.cpp, preview_zoom_keys.cpp).
+    // The settings panel's scrolled area around its controls, and its pane as wide as that.
+    void FitSettingsPanel();
+    // The start size that shows the whole settings panel (within the screen), and the
+    // smallest size at which every pane is still usable.
+    void SetWindowSizes();
+    void OnImagePaneSize(wxSizeEvent& event);
+    // m_readingView fitted to the image pane and centred in it; only when the pane's size
+    // changed since the last fitting, unless `always`.
+    void ShowFittedView(bool always);
+    void OnArtBarSize(wxSizeEvent& event);
+    // The art bar's groups laid out at the bar's width, and its pane as high as they need.
+    void LayOutArtBar();
+    // Binds the zoom commands and adds their keys to `keys`.
+    void BindPreviewZoom(std::vector<wxAcceleratorEntry>& keys);
+    void OnPreviewZoom(wxCommandEvent& event);
+    wxImage m_readingView; // the view copy as the panel's reading sees it, not yet fitted
+    wxSize m_fittedFor;    // the image pane's size that the view was last fitted to
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -37,7 +37,7 @@ wxArrayString PasteTargetLabels()
 
 } // namespace
 
-void KrevoImgFrame::CreatePasteGroup(wxSizer* row)
+void KrevoImgFrame::CreatePasteGroup(wxSizer* target, wxSizer* custom)
 {
     const wxPoint at = wxDefaultPosition;
     const wxSize size = wxDefaultSize;
@@ -47,16 +47,17 @@ void KrevoImgFrame::CreatePasteGroup(wxSizer* row)
                                 "ID_CHOICETARGET");
     ChoiceTarget->SetSelection(0);
     ChoiceTarget->SetToolTip(_("The art's lines are grouped into boxes that each fit where they are pasted"));
+    // As wide as GTK needs for the digits of the largest count and the two buttons.
     SpinCtrlCustom = new wxSpinCtrl(PanelArt, ID_SPINCTRLCUSTOM, wxString::Format("%ld", kCustomStart), at,
-                                    wxSize(110, -1), wxSP_ARROW_KEYS, kCustomTargetRange.minimum,
+                                    size, wxSP_ARROW_KEYS, kCustomTargetRange.minimum,
                                     kCustomTargetRange.maximum, kCustomStart, "ID_SPINCTRLCUSTOM");
     StaticTextCustom = new wxStaticText(PanelArt, ID_STATICTEXTCUSTOM, _("chars"), at, size, 0,
                                         "ID_STATICTEXTCUSTOM");
     const int centre = wxALIGN_CENTER_VERTICAL;
-    row->Add(StaticTextPaste, 0, centre | wxRIGHT, 6);
-    row->Add(ChoiceTarget, 0, centre | wxRIGHT, 6);
-    row->Add(SpinCtrlCustom, 0, centre | wxRIGHT, 4);
-    row->Add(StaticTextCustom, 0, centre);
+    target->Add(StaticTextPaste, 0, centre | wxRIGHT, 6);
+    target->Add(ChoiceTarget, 0, centre);
+    custom->Add(SpinCtrlCustom, 0, centre | wxRIGHT, 4);
+    custom->Add(StaticTextCustom, 0, centre);
 }
 
 void KrevoImgFrame::ReadPasteGroup(RunSettings& settings) const
@@ -83,7 +84,7 @@ void KrevoImgFrame::EnableSizeAndPasteGroups(bool enabled)
     if (SpinCtrlCustom->IsShown() != custom) {
         SpinCtrlCustom->Show(custom);
         StaticTextCustom->Show(custom);
-        PanelArt->Layout();
+        LayOutArtBar();
     }
 }
 

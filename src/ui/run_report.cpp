@@ -15,6 +15,8 @@ wxString RunStatus(const RunOutcome& outcome)
         status += " " + FormatBoxCount(outcome.boxes.Count(), outcome.target);
     if (outcome.target.limitCount > 0 && outcome.boxes.overLongLine >= 0)
         status += " " + OverLongLineSentence(outcome.boxes, outcome.target, outcome.fittingColumns);
+    if (!outcome.pictureWarning.empty())
+        status += " " + outcome.pictureWarning;
     return status;
 }
 
@@ -26,6 +28,11 @@ wxString OverLongLineSentence(const PasteBoxes& boxes, const PasteTarget& target
     if (columns <= 0)
         return wxString::Format(_("%s; not even one character a line fits."), which);
     return wxString::Format(_("%s; every line fits at %i columns."), which, columns);
+}
+
+wxString CharactersWithMarksText(double charCount)
+{
+    return wxString::Format(_("%s characters with the marks"), FormatCount(charCount));
 }
 
 wxString FittingColumnsLabel(int columns)

@@ -93,13 +93,13 @@ std::vector<std::string> ToOutput(Scene& s, const std::string& image)
 
 const FailureCase kFailureCases[] = {
     {"missing_picture", [](Scene& s) { return ToOutput(s, s.dir / "absent.png"); },
-     {"absent.png", "No such file or directory"}},
+     {"absent.png\"", "does not exist"}},
     {"picture_is_a_directory",
      [](Scene& s) {
          ::mkdir((s.dir / "folder.png").c_str(), 0755);
          return ToOutput(s, s.dir / "folder.png");
      },
-     {"folder.png", "directory"}},
+     {"folder.png\"", "is a folder"}},
     {"text_named_png",
      [](Scene& s) {
          WriteBytes(s.dir / "notes.png", "These are notes, not a picture.\n");

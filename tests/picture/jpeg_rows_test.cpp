@@ -25,123 +25,11 @@
 #include "picture/picture_loading.h"
 #include "engine/row_feed.h"
 #include "jpeg_test_pictures.h"
+#include "loading_comparison.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-// The source tree: the first folder holding fuzz/corpus above $KREVO_TEST_DATA or this file.
-fs::path SourceRoot()
-{
-    std::vector<fs::path> starts;
-    if (const char* data = std::getenv("KREVO_TEST_DATA"))
-        starts.push_back(fs::absolute(data));
-    starts.push_back(fs::path(__FILE__).parent_path());
-    for (const fs::path& start : starts) {
-        std::error_code error;
-        for (fs::path dir = start.lexically_normal(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "fuzz" / "corpus", error))
-                return dir;
-            if (dir == dir.root_path())
-                break;
-        }
-    }
-    return fs::path(__FILE__).parent_path() / ".." / "..";
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-const char* StatusName(PictureLoadStatus status)
-{
-    switch (status) {
-    case PictureLoadStatus::Ok: return "Ok";
-    case PictureLoadStatus::NotFound: return "NotFound";
-    case PictureLoadStatus::NotAFile: return "NotAFile";
-    case PictureLoadStatus::Unreadable: return "Unreadable";
-    case PictureLoadStatus::NotAPicture: return "NotAPicture";
-    case PictureLoadStatus::TooLarge: return "TooLarge";
-    }
-    return "?";
-}
-
-// `got` has the status, message, format and pixels of `want`; a difference in the pixels is
-// told by the rows, columns and channels where it lies.
-::testing::AssertionResult SameResult(const PictureLoadResult& got, const PictureLoadResult& want)
-{
-    if (got.status != want.status || got.message != want.message || got.format != want.format)
-        return ::testing::AssertionFailure() << "status " << StatusName(got.status) << " \"" << Utf8(got.message)
-                                             << "\", expected " << StatusName(want.status) << " \""
-                                             << Utf8(want.message) << "\"";
-    if (got.image.IsOk() != want.image.IsOk())
-        return ::testing::AssertionFailure() << "image IsOk() " << got.image.IsOk() << ", expected "
-                                             << want.image.IsOk();
-    if (!want.image.IsOk())
-        return ::testing::AssertionSuccess();
-    const int width = want.image.GetWidth(), height = want.image.GetHeight();
-    if (got.image.GetWidth() != width || got.image.GetHeight() != height)
-        return ::testing::AssertionFailure() << "image " << got.image.GetWidth() << "x" << got.image.GetHeight()
-                                             << ", expected " << width << "x" << height;
-    if (got.image.HasAlpha() != want.image.HasAlpha())
-        return ::testing::AssertionFailure() << "alpha " << got.image.HasAlpha() << ", expected "
-                                             << want.image.HasAlpha();
-    const unsigned char* a = got.image.GetData();
-    const unsigned char* b = want.image.GetData();
-    const size_t stride = static_cast<size_t>(width) * 3;
-    int firstRow = -1, lastRow = -1, rows = 0;
-    size_t firstByte = 0;
-    for (int y = 0; y < height; ++y) {
-        const size_t row = static_cast<size_t>(y) * stride;
-        if (std::memcmp(a + row, b + row, stride) == 0)
-            continue;
-        if (firstRow < 0) {
-            firstRow = y;
-            firstByte = row;
-            while (a[firstByte] == b[firstByte])
-                ++firstByte;
-        }
-        lastRow = y;
-        ++rows;
-    }
-    if (rows == 0)
-        return ::testing::AssertionSuccess();
-    const size_t x = (firstByte % stride) / 3, channel = firstByte % 3;
-    return ::testing::AssertionFailure() << rows << " of " << height << " rows differ (rows " << firstRow << " to "
-                                         << lastRow << "); first at x " << x << " channel " << channel << ": "
-                                         << int(a[firstByte]) << ", expected " << int(b[firstByte]);
-}
-
-struct BothWays {
-    PictureLoadResult reference; // LoadPictureFromMemory
-    PictureLoadResult arrived;   // ArrivingPicture, decoded and finished
-    bool rowDecoded = false;     // Feed() was not null once opened
-};
-
-// Loads `bytes` with the library's handler and as an arriving picture.
-BothWays LoadBothWays(const std::string& bytes, const wxString& name)
-{
-    BothWays both;
-    both.reference = LoadPictureFromMemory(bytes.data(), bytes.size(), name);
-    ArrivingPicture picture(bytes, name);
-    both.rowDecoded = picture.Feed() != nullptr;
-    if (both.rowDecoded) {
-        // Opened but not decoded: checked and sized, with every row still to come.
-        EXPECT_TRUE(picture.Result().IsOk()) << Utf8(picture.Result().message);
-        EXPECT_EQ(picture.Feed()->TotalRows(), picture.Result().image.GetHeight());
-        if (both.reference.IsOk()) {
-            EXPECT_EQ(picture.Result().image.GetWidth(), both.reference.image.GetWidth());
-            EXPECT_EQ(picture.Result().image.GetHeight(), both.reference.image.GetHeight());
-        }
-    }
-    picture.Decode();
-    both.arrived = picture.Finish();
-    return both;
-}
 
 struct Variant {
     const char* name;
@@ -324,7 +212,7 @@ TEST(JpegRowDecoding, JpegFilesOfTheSourceTreeAndTheirDamagedCopiesGiveTheHandle
     };
     const fs::path root = SourceRoot();
     const Folder folders[] = {{root / "fuzz" / "corpus", kFuzzSettingsBytes},
-                              {root / "tests" / "engine" / "data" / "pictures", 0}};
+                              {root / "tests" / "picture" / "data" / "pictures", 0}};
     std::vector<std::string> files;
     std::vector<std::string> names;
     for (const Folder& folder : folders) {
@@ -335,7 +223,7 @@ TEST(JpegRowDecoding, JpegFilesOfTheSourceTreeAndTheirDamagedCopiesGiveTheHandle
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (extension != ".jpg" && extension != ".jpeg")
                 continue;
-            const std::string bytes = ReadFile(entry.path());
+            const std::string bytes = ReadWholeFile(entry.path());
             files.push_back(bytes.size() > folder.skip ? bytes.substr(folder.skip) : std::string());
             names.push_back(entry.path().string());
         }

@@ -17,6 +17,7 @@
 
 #include <wx/image.h>
 
+#include "picture/picture_input.h"
 #include "picture/picture_loading.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "../../fuzz/load_and_convert_input.h"
 #include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
+#include "picture/picture_input.h"
 #include "picture/picture_loading.h"
 
 namespace {
@@ -698,6 +699,33 @@ TEST(PictureLoadingFuzzRegressions, KeptInputsLoadOrFailCleanly)
             EXPECT_TRUE(outcome.converted);
             EXPECT_GE(outcome.shownCount, 1);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every seed of the fuzz target is a picture that opens and converts with its settings
+// (a seed that stopped loading would leave its format unfuzzed), except the run-length
+// BMP, there for the refusal of a kind that is not read.
+TEST(PictureLoadingFuzzSeeds, EverySeedOpensAndConverts)
+{
+    const wxString folder = wxString::FromUTF8((SourceDir() + "/../../fuzz/corpus").c_str());
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
+    ASSERT_GE(files.size(), 20u) << "no seeds in " << Utf8(folder);
+    for (const wxString& file : files) {
+        SCOPED_TRACE(Utf8(file));
+        const Bytes bytes = ReadBytes(Utf8(file));
+        const LoadAndConvertOutcome outcome = RunLoadAndConvert(bytes.data(), bytes.size());
+        if (file.EndsWith("seed-rle8.bmp")) {
+            EXPECT_NE(Utf8(outcome.loaded.message).find("run-length"), std::string::npos);
+            continue;
+        }
+        EXPECT_TRUE(outcome.loaded.IsOk()) << Utf8(outcome.loaded.message);
+        EXPECT_TRUE(outcome.converted);
+        EXPECT_GE(outcome.shownCount, 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -335,6 +337,22 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     reference.messages = host.live.reportCount;
     reference.message = host.live.reportedMessage;
     return reference;
+}
+
+void FrameTest::PressKeys(const std::string& keys)
+{
+    const wxString title = wxString::Format("krevo-ui-test-%ld", static_cast<long>(getpid()));
+    if (frame->GetTitle() != title)
+        frame->SetTitle(title);
+    frame->Raise();
+    PumpEventsFor(100);
+    // The new title may reach the display a little later: the search waits for it.
+    const std::string focus =
+        "timeout 10 xdotool search --sync --name '" + title.utf8_string() + "' windowfocus --sync";
+    ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
+    PumpEventsFor(100);
+    const std::string press = "xdotool key " + keys;
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
 }
 
 KrevoWebControl* FrameTest::Preview() const

@@ -156,6 +156,11 @@ protected:
     };
     Reference RunReference(const wxImage& source, const PanelSettings& settings);
 
+    // Presses `keys` (in xdotool's words, such as "ctrl+shift+c") on the keyboard with the
+    // window focused: real key presses, which go to whatever control has the focus. The
+    // window is given a title no other window has, so that it is the one focused.
+    void PressKeys(const std::string& keys);
+
     KrevoWebControl* Preview() const;
     // Waits until the preview has been handed more than `loadsBefore` documents and has
     // loaded the last one.

@@ -33,11 +33,9 @@ protected:
         conversionSettings.outputText.clear();
         Click(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, calls + 1);
-        const wxBitmap shown = frame->StaticBitmapView->GetBitmap();
-        ASSERT_TRUE(shown.IsOk());
-        EXPECT_EQ(shown.GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetPosition(), wxPoint(0, 0));
+        // The pane shows the picture (fitted to the pane, see WindowLayoutTest).
+        ASSERT_TRUE(PictureShown());
+        EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(width, height));
         EXPECT_FALSE(conversionSettings.askForImage);
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_FALSE(conversionSettings.outputText.empty());
@@ -65,7 +63,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
         int height;
         const char* estimate;
     };
-    // One after the other: the view takes each picture's own size, smaller or larger.
+    // One after the other: each picture is kept at its own size, smaller or larger.
     const Case cases[] = {
         {300, 200, "Resulting number of chars/lines:\nWidth: 50 root-chars/line\nHeight: 10 lines"},
         {100, 40, "Resulting number of chars/lines:\nWidth: 16 root-chars/line\nHeight: 2 lines"},
@@ -181,7 +179,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     Click(frame->Button);
     EXPECT_EQ(selectorCalls, 3);
     ASSERT_TRUE(PictureShown());
-    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(120, 60));
+    EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(120, 60));
     EXPECT_FALSE(conversionSettings.askForImage);
     EXPECT_EQ(Loads(), 1u);
     const wxString first = conversionSettings.outputText;
@@ -195,3 +193,23 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
 }
 
 } // namespace
+
+TEST_F(ImageOpeningTest, CutShortPictureConvertsWithTheMissingShareInTheStatusBar)
+{
+    // A 40 x 20 binary PNM whose pixel data stops after 15 of its 20 rows.
+    std::string pnm = "P6\n40 20\n255\n";
+    pnm += std::string(40 * 3 * 15, '\x20');
+    const wxString path = pictures.WriteFile("cut.ppm", pnm);
+    nextPath = path;
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(PictureShown());
+    EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+    EXPECT_NE(StatusText().Find("is cut short: 25% of its pixel data is missing."), wxNOT_FOUND)
+        << StatusText().utf8_string();
+
+    // The next picture, complete, says nothing of it.
+    const wxString whole = pictures.WritePng("whole.png", krevo_test::MixedPicture(40, 20));
+    nextPath = whole;
+    Click(frame->ButtonNew);
+    EXPECT_EQ(StatusText().Find("cut short"), wxNOT_FOUND) << StatusText().utf8_string();
+}

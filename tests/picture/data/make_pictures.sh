@@ -20,6 +20,8 @@ grayquad -colorspace Gray -depth 16 -define png:bit-depth=16 -define png:color-t
 grayquad -colorspace Gray -depth 16 -compress None TIFF:quadrants-gray16.tif
 # Left half opaque black, right half fully transparent.
 "$im" -size 16x16 xc:none -fill black -draw "rectangle 0,0 7,15" PNG32:half-transparent.png
+# Left half opaque red, right half the transparent colour of a GIF.
+"$im" -size 16x16 xc:none -fill red -draw "rectangle 0,0 7,15" GIF:half-transparent.gif
 # Two frames: the quadrants, then all black.
 quad GIF:frame1.gif
 "$im" -size 16x16 xc:black GIF:frame2.gif
