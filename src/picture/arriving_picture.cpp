@@ -13,7 +13,8 @@ std::unique_ptr<RowDecoder> MakeRowDecoder(PictureFormat format, const std::stri
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     switch (format) {
     case PictureFormat::Jpeg: return std::make_unique<JpegRowDecoder>(data, bytes.size());
-    case PictureFormat::Png: return std::make_unique<PngRowDecoder>(data, bytes.size());
+    // The bytes are dropped once decoded (ReleaseBytes): those read go back on the way.
+    case PictureFormat::Png: return std::make_unique<PngRowDecoder>(data, bytes.size(), true);
     default: return nullptr;
     }
 }

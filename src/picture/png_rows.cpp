@@ -5,16 +5,22 @@
 #include <png.h>
 
 #include "engine/row_feed.h"
+#include "picture/page_release.h"
 
 namespace {
 
 // Rows read between two announcements.
 constexpr png_uint_32 kRowsPerAnnouncement = 16;
+// Bytes read between two releases of the pages read.
+constexpr size_t kReleaseStep = size_t{4} << 20;
 
 struct MemoryInput {
     const unsigned char* data;
     size_t size;
     size_t position;
+    // Pages before this are released, when releasing is on.
+    size_t released;
+    bool releasing;
 };
 
 // A read past the end of the bytes is an error: the file is cut short.
@@ -25,6 +31,10 @@ extern "C" void ReadPngFromMemory(png_structp png, png_bytep out, size_t length)
         png_error(png, "the file is cut short");
     std::memcpy(out, input.data + input.position, length);
     input.position += length;
+    if (input.releasing && input.position - input.released >= kReleaseStep) {
+        ReleaseWholePages(input.data + input.released, input.position - input.released);
+        input.released = input.position;
+    }
 }
 
 // Errors jump back to the setjmp of the call under way; nothing is printed, as in the
@@ -41,6 +51,7 @@ extern "C" void IgnorePngWarning(png_structp, png_const_charp) {}
 
 struct PngRowDecoder::State {
     MemoryInput input;
+    bool releaseRead = false;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_uint_32 width = 0;
@@ -62,9 +73,10 @@ struct PngRowDecoder::State {
     }
 };
 
-PngRowDecoder::PngRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
+PngRowDecoder::PngRowDecoder(const unsigned char* data, size_t size, bool releaseRead) : m_state(new State)
 {
-    m_state->input = MemoryInput{data, size, 0};
+    m_state->input = MemoryInput{data, size, 0, 0, false};
+    m_state->releaseRead = releaseRead;
 }
 
 PngRowDecoder::~PngRowDecoder()
@@ -128,6 +140,8 @@ bool PngRowDecoder::DecodeInto(unsigned char* rgb, RowFeed& feed)
         return false;
     }
     s.used = true;
+    // Only now: when Start() gives up, the library's handler reads the bytes again.
+    s.input.releasing = s.releaseRead;
     if (setjmp(png_jmpbuf(s.png))) {
         feed.Fail();
         return false;

@@ -17,8 +17,10 @@
 
 class PngRowDecoder : public RowDecoder {
 public:
-    // `data` must stay alive and unchanged while the decoder is used.
-    PngRowDecoder(const unsigned char* data, size_t size);
+    // `data` must stay alive and unchanged while the decoder is used. With `releaseRead`,
+    // the caller drops `data` once the decoding is over, and the pages that DecodeInto has
+    // read are given back to the system on the way (they read as zeros afterwards).
+    PngRowDecoder(const unsigned char* data, size_t size, bool releaseRead = false);
     ~PngRowDecoder() override;
     PngRowDecoder(const PngRowDecoder&) = delete;
     PngRowDecoder& operator=(const PngRowDecoder&) = delete;

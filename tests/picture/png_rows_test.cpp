@@ -284,6 +284,8 @@ TEST(PngRowDecoding, AnnouncedRowsAreFinalWhileLaterRowsAreStillDecoded)
         {"RGB 8-bit in small chunks", InSmallChunks(Options(C::Rgb, 8)), true},
         {"grey 16-bit", Options(C::Grey, 16), true},
         {"palette 4-bit", Options(C::Palette, 4), true},
+        // A file of more than 4 MB: the decoder gives back the pages it has read on the way.
+        {"RGB 16-bit", Options(C::Rgb, 16), true},
     };
     const Size size{1203, 811};
     for (const Kind& k : kinds) {
