@@ -97,6 +97,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
+    // The menu bar comes above the client area, which keeps its size.
+    CreateMenuBar();
     // The image and the preview get 700 pixels beside the second column of the settings.
     SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
     AuiManager1 = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
@@ -196,6 +198,9 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
     AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
+    // The ways in for pictures besides the Open New Image button.
+    SetDropTargets();
+    BindOpeningHandlers();
     AddArtBarPane();
     EnableSizeAndPasteGroups(true);
     AuiManager1->Update();

@@ -22,9 +22,6 @@ const long KrevoImgFrame::ID_STATICTEXTCHARACTERS = wxNewId();
 
 namespace {
 
-// The sizes the spin controls offer when first ticked.
-constexpr int kColumnsStart = 100;
-constexpr int kRowsStart = 50;
 // Where the spin controls stand in the column, and their width (the rest of the column).
 constexpr int kSpinOffset = 96;
 const wxSize kSpinSize(120, -1);
