@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev
   libwebp-dev libheif-dev librsvg2-dev webp libheif-examples
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth fonts-dejavu-core x11-utils xdotool

@@ -100,6 +100,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
+    // The menu bar comes above the client area, which keeps its size.
+    CreateMenuBar();
     // 700 pixels and a column of the settings wide; SetWindowSizes makes the window as
     // high as the settings need.
     SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
@@ -205,6 +207,9 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
     AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
+    // The ways in for pictures besides the Open New Image button.
+    SetDropTargets();
+    BindOpeningHandlers();
     AddArtBarPane();
     EnableSizeAndPasteGroups(true);
     SetWindowSizes();

@@ -4,16 +4,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
+#include "ui/panel_state.h"
+#include "ui/picture_dialog.h"
+#include "ui/settings_file.h"
 
 struct ConversionOptions;
+struct PictureLoadResult;
 class ColumnPlacer;
 class wxAcceleratorEntry;
 class wxAuiManager;
@@ -342,4 +349,65 @@ private:
     wxSize m_fittedFor;    // the image pane's size that the view was last fitted to
 
     wxDECLARE_EVENT_TABLE();
+
+    // ---- Opening pictures from everywhere, the menu bar, and the settings remembered
+    // between starts (image_opening.cpp, file_menu.cpp, remembered_settings.cpp).
+public:
+    static const long ID_MENURECENT;
+    static const long ID_MENURESET;
+
+    // Opens the picture at `path` and converts it: the way in of the file dialog, the
+    // recent files, a file dropped or pasted, and the command line. While a run winds
+    // down the picture is shown and not converted, as with Open New Image.
+    void OpenAndConvert(const wxString& path);
+    // A picture pasted as bytes: opened through the picture entry point, kept, shown and
+    // converted; a message when the bytes are no picture that is read.
+    void OpenPastedPicture(std::string bytes);
+    // Ctrl+V: the clipboard's picture, or else its first file, opened and converted.
+    void PasteFromClipboard();
+
+    // The file dialog as it is shown next.
+    PictureDialogSettings PictureDialog() const { return PictureDialogFor(m_lastFolder); }
+    // The folder of the last file picked in the file dialog; empty before the first.
+    const wxString& LastFolder() const { return m_lastFolder; }
+    // The pictures opened last, newest first (the File menu's Open Recent).
+    wxFileHistory& RecentFiles() { return *m_recentFiles; }
+
+    // Takes the panel's settings, the last folder, the recent files and the window's place
+    // from the settings file at `path` (first-start values where it has none) and writes
+    // them there when the window closes. A window never given a file remembers nothing.
+    void UseSettingsFile(const wxString& path);
+    // Writes the settings to the file now; false when there is none or it cannot be written.
+    bool SaveSettings();
+    // The panels' settings as they stand, and put in place as a user would set them.
+    PanelState CurrentPanelState() const;
+    void ApplyPanelState(const PanelState& state);
+    // "Reset to defaults": every panel setting as at the first start.
+    void ResetToDefaults() { ApplyPanelState(PanelState()); }
+
+private:
+    void CreateMenuBar();
+    void SetDropTargets();
+    void BindOpeningHandlers();
+    void OnOpenMenu(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnPasteMenu(wxCommandEvent& event);
+    void OnResetMenu(wxCommandEvent& event);
+    void OnQuitMenu(wxCommandEvent& event);
+    void OnCloseSaving(wxCloseEvent& event);
+    // True, with a word in the status bar, while a run goes on: the menu, a drop and a
+    // paste open nothing then.
+    bool RefuseWhileConverting();
+    // A picture loaded from a file or pasted: kept and shown, or the problem logged and no
+    // picture kept.
+    void ShowLoadedPicture(const PictureLoadResult& loaded);
+    // Starts a conversion of the picture kept, when there is one.
+    void ConvertShownPicture();
+    WindowPlacement CurrentWindowPlacement() const;
+    void ApplyWindowPlacement(const WindowPlacement& placement);
+
+    wxString m_lastFolder;
+    std::unique_ptr<wxFileHistory> m_recentFiles;
+    std::unique_ptr<wxFileConfig> m_settingsFile;
+    wxString m_settingsPath;
 };

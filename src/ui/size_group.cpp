@@ -25,13 +25,10 @@ const long KrevoImgFrame::ID_STATICTEXTCHARACTERS = wxNewId();
 
 namespace {
 
-// The sizes the spin controls offer when first ticked.
-constexpr int kColumnsStart = 100;
-constexpr int kRowsStart = 50;
-// More characters than the art of the largest picture has.
-constexpr double kWidestCharCount = 999999999;
 // Where the spin controls stand in the column, and their width (the rest of the column).
 constexpr int kSpinOffset = 96;
+// More characters than the art of the largest picture has.
+constexpr double kWidestCharCount = 999999999;
 const wxSize kSpinSize(120, -1);
 
 } // namespace

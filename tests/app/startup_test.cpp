@@ -107,7 +107,7 @@ protected:
             ASSERT_TRUE(WriteFile(m_tree + "/" + f, "not a directory")) << f;
     }
 
-    std::unique_ptr<Process> Start()
+    std::unique_ptr<Process> Start(const std::vector<std::string>& arguments = {})
     {
         // The probe is an ordinary library loaded ahead of everything; a sanitizer build must
         // accept it before its own runtime. Other sanitizer options are passed on unchanged.
@@ -124,8 +124,12 @@ protected:
             {"LD_PRELOAD", KREVO_DIALOG_PROBE_PATH},
             {"KREVO_DIALOG_PROBE_FILE", m_probeFile.c_str()},
             {"ASAN_OPTIONS", asanOptions.c_str()},
+            // Settings are read and written here, never in the user's own folder.
+            {"XDG_CONFIG_HOME", ConfigHome().c_str()},
         });
-        return std::make_unique<Process>(std::vector<std::string>{m_exe}, env, m_log);
+        std::vector<std::string> argv{m_exe};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return std::make_unique<Process>(argv, env, m_log);
     }
 
     // Polls the display until `done` holds for its windows or `timeoutMs` passes; returns
@@ -141,6 +145,9 @@ protected:
         }
         return windows;
     }
+
+    std::string ConfigHome() const { return m_scratch.Path() + "/config"; }
+    std::string SettingsFile() const { return ConfigHome() + "/krevo-image-creator/settings"; }
 
     // What the program and the display server printed, for failure messages.
     std::string Log() const
@@ -255,9 +262,9 @@ TEST_P(FoundRuntimeTest, OpensTheMainWindowAndNoMessage)
     ASSERT_EQ(windows.size(), 1u) << Describe(windows);
     const ScreenWindow& main = windows.front();
     EXPECT_EQ(main.type, "NORMAL");
-    // 932 wide (700 and the settings panel's second column of 232), status bar included
-    // (there is no window manager to add a border); higher than the 585 of old, as high as
-    // the settings panel needs, and within the display's 768.
+    // 932 wide (700 and the settings panel's second column of 232), status bar and menu bar
+    // included (there is no window manager to add a border); higher than the 585 of old, as
+    // high as the settings panel needs, and within the display's 768.
     EXPECT_EQ(main.width, 932);
     EXPECT_GT(main.height, 585);
     EXPECT_LE(main.height, 768);
@@ -272,5 +279,86 @@ INSTANTIATE_TEST_SUITE_P(Places, FoundRuntimeTest,
                                            // A file beside does not hide a directory above.
                                            Tree{"FileBesideDirectoryTwoUp", {"a/xulrunner"}, {"a/b/c/xulrunner"}}),
                          TreeName);
+
+// The picture named on the command line, as a desktop's "Open with" passes it.
+class PictureArgumentTest : public StartupRun {
+protected:
+    static bool HasMain(const std::vector<ScreenWindow>& windows)
+    {
+        for (const ScreenWindow& w : windows) {
+            if (w.title == kMainTitle)
+                return true;
+        }
+        return false;
+    }
+    static const ScreenWindow* Dialog(const std::vector<ScreenWindow>& windows)
+    {
+        for (const ScreenWindow& w : windows) {
+            if (w.type == "DIALOG")
+                return &w;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(PictureArgumentTest, MissingPictureGivesOneBoxTitledWithTheProgramsNameAndTheWindowStays)
+{
+    Lay({"a/b/c/xulrunner"}, {});
+    const std::string missing = m_scratch.Path() + "/no such picture.png";
+    auto program = Start({missing});
+    ASSERT_TRUE(program->Started());
+    std::vector<ScreenWindow> windows =
+        WaitForWindows([](const std::vector<ScreenWindow>& w) { return HasMain(w) && Dialog(w); }, 20000);
+    ASSERT_TRUE(HasMain(windows) && Dialog(windows)) << Describe(windows) << "\n" << Log();
+
+    const std::vector<ShownDialog> dialogs = ReadDialogs(m_probeFile);
+    ASSERT_EQ(dialogs.size(), 1u) << ReadFile(m_probeFile);
+    EXPECT_EQ(dialogs[0].className, "wxMessageDialog");
+    EXPECT_EQ(dialogs[0].caption, "Krevo-Image Creator");
+    EXPECT_EQ(dialogs[0].message, "\"" + missing + "\" does not exist.");
+    EXPECT_TRUE(dialogs[0].style & wxICON_ERROR) << dialogs[0].style;
+
+    // Closed with Return, the box leaves the main window, which goes on.
+    const std::string box = Dialog(windows)->id;
+    for (int attempt = 0; attempt < 3 && Dialog(VisibleWindows(m_display->Name())); ++attempt) {
+        RunOnDisplay(m_display->Name(), "xdotool windowfocus --sync " + box + " key Return");
+        WaitForWindows([](const std::vector<ScreenWindow>& w) { return !Dialog(w); }, 3000);
+    }
+    windows = VisibleWindows(m_display->Name());
+    EXPECT_FALSE(Dialog(windows)) << Describe(windows);
+    EXPECT_TRUE(HasMain(windows)) << Describe(windows);
+    EXPECT_TRUE(program->Running()) << Log();
+    EXPECT_EQ(ReadDialogs(m_probeFile).size(), 1u) << ReadFile(m_probeFile);
+}
+
+TEST_F(PictureArgumentTest, PictureIsOpenedWithoutAQuestionAndRememberedAfterQuit)
+{
+    Lay({"a/b/c/xulrunner"}, {});
+    const std::string picture = m_scratch.Path() + "/drawing.png";
+    ASSERT_TRUE(WriteFile(picture, ReadFile(std::string(KREVO_SAMPLE_PICTURE))));
+    auto program = Start({picture});
+    ASSERT_TRUE(program->Started());
+    std::vector<ScreenWindow> windows =
+        WaitForWindows([](const std::vector<ScreenWindow>& w) { return HasMain(w) || Dialog(w); }, 20000);
+    ASSERT_TRUE(HasMain(windows)) << Describe(windows) << "\n" << Log();
+    // Ctrl+Q, also while the picture still converts, ends the program and writes the
+    // settings.
+    std::string main;
+    for (const ScreenWindow& w : windows) {
+        if (w.title == kMainTitle)
+            main = w.id;
+    }
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+        RunOnDisplay(m_display->Name(), "xdotool windowfocus --sync " + main + " key ctrl+q");
+        status = program->WaitExit(10000);
+    }
+    ASSERT_TRUE(status.has_value()) << "still running after Ctrl+Q; " << Describe(VisibleWindows(m_display->Name()));
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << "\n" << Log();
+    EXPECT_TRUE(ReadDialogs(m_probeFile).empty()) << ReadFile(m_probeFile);
+    // Only a picture that opened enters the recent files.
+    const std::string settings = ReadFile(SettingsFile());
+    EXPECT_NE(settings.find("file1=" + picture), std::string::npos) << settings;
+}
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
     }
 }
 
-TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
+TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculateAsksAgain)
 {
     struct Case {
         const char* name;
@@ -102,13 +102,15 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
         Click(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, 1);
         EXPECT_FALSE(PictureShown());
-        EXPECT_FALSE(conversionSettings.askForImage);
+        EXPECT_TRUE(conversionSettings.askForImage);
         ExpectNoConversion(wxString(), kMarker, 0);
         EXPECT_EQ(frame->Gauge1->GetValue(), 0);
-        // Calculate does not ask again and finds nothing to convert.
-        Click(frame->Button);
-        EXPECT_EQ(selectorCalls, 1);
-        ExpectNoConversion(wxString(), kMarker, 0);
+        // With no picture shown, every Calculate click asks again.
+        for (int click = 1; click <= 2; ++click) {
+            Click(frame->Button);
+            EXPECT_EQ(selectorCalls, 1 + click);
+            ExpectNoConversion(wxString(), kMarker, 0);
+        }
 
         // After a picture was shown and converted.
         ExpectOpenedAndConverted(valid, 300, 200);
@@ -117,9 +119,12 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
         const unsigned long loads = Loads();
         nextPath = bad;
         Click(frame->ButtonNew);
-        EXPECT_EQ(selectorCalls, 3);
+        EXPECT_EQ(selectorCalls, 5);
         EXPECT_FALSE(PictureShown());
-        EXPECT_FALSE(conversionSettings.askForImage);
+        EXPECT_TRUE(conversionSettings.askForImage);
+        ExpectNoConversion(converted, status, loads);
+        Click(frame->Button);
+        EXPECT_EQ(selectorCalls, 6);
         ExpectNoConversion(converted, status, loads);
 
         // The window is still usable.
