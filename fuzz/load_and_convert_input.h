@@ -71,7 +71,9 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     }
     const uint8_t flags = data[0];
     PictureLimits limits;
-    limits.maxPixels = kFuzzMaxPixels;
+    // Photo and a size in columns (scaling) cost more a pixel: their pictures are kept
+    // smaller, so that every run stays short under the sanitizers.
+    limits.maxPixels = (data[4] & 0xb0) != 0 ? kFuzzMaxPixels / 8 : kFuzzMaxPixels;
     PictureOpening opening = OpenPictureBytes(
         std::string(reinterpret_cast<const char*>(data) + kFuzzSettingsBytes, size - kFuzzSettingsBytes),
         "fuzz input", limits);
