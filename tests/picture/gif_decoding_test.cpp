@@ -36,7 +36,7 @@ struct Colour {
     unsigned char r, g, b;
 };
 
-struct FrameSpec {
+struct FrameLayout {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     std::vector<Colour> localTable; // none when empty
@@ -46,10 +46,10 @@ struct FrameSpec {
     int (*index)(int x, int y) = nullptr;
 };
 
-struct GifSpec {
+struct GifLayout {
     int screenWidth = 0, screenHeight = 0;
     std::vector<Colour> globalTable; // none when empty
-    std::vector<FrameSpec> frames;
+    std::vector<FrameLayout> frames;
 };
 
 int WriteToString(GifFileType* gif, const GifByteType* bytes, int count)
@@ -69,16 +69,16 @@ ColorMapObject* MakeTable(const std::vector<Colour>& colours)
 }
 
 // Writes the GIF with giflib's encoder (the table sizes must be powers of two).
-Bytes WriteGif(const GifSpec& spec)
+Bytes WriteGif(const GifLayout& layout)
 {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, WriteToString, &error);
     EXPECT_NE(gif, nullptr);
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = MakeTable(spec.globalTable);
-    EXPECT_EQ(EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, 8, 0, global), GIF_OK);
-    for (const FrameSpec& f : spec.frames) {
+    ColorMapObject* global = MakeTable(layout.globalTable);
+    EXPECT_EQ(EGifPutScreenDesc(gif, layout.screenWidth, layout.screenHeight, 8, 0, global), GIF_OK);
+    for (const FrameLayout& f : layout.frames) {
         if (f.transparent >= 0 || f.control) {
             GraphicsControlBlock block{DISPOSAL_UNSPECIFIED, false, 10, f.transparent};
             GifByteType extension[4];
@@ -119,9 +119,9 @@ std::vector<Colour> Greys(int count)
     return colours;
 }
 
-FrameSpec Frame(int width, int height, int (*index)(int, int))
+FrameLayout Frame(int width, int height, int (*index)(int, int))
 {
-    FrameSpec f;
+    FrameLayout f;
     f.width = width;
     f.height = height;
     f.index = index;
@@ -151,59 +151,59 @@ std::vector<ComparisonCase> ValidGifs()
                              "many-colours.gif", "many-colours-interlaced.gif", "offset-frame.gif"})
         cases.push_back({name, Fixture(name)});
 
-    auto add = [&cases](const char* name, GifSpec spec) { cases.push_back({name, WriteGif(spec)}); };
+    auto add = [&cases](const char* name, GifLayout layout) { cases.push_back({name, WriteGif(layout)}); };
     add("plain, global table", {40, 30, Greys(4), {Frame(40, 30, Stripes)}});
     {
-        GifSpec spec{40, 30, Greys(4), {Frame(40, 30, Stripes)}};
-        spec.frames[0].interlaced = true;
-        add("interlaced", spec);
+        GifLayout layout{40, 30, Greys(4), {Frame(40, 30, Stripes)}};
+        layout.frames[0].interlaced = true;
+        add("interlaced", layout);
     }
     for (int height : {1, 2, 3, 5, 9}) {
-        GifSpec spec{13, height, Greys(4), {Frame(13, height, Stripes)}};
-        spec.frames[0].interlaced = true;
-        add("interlaced, few rows", spec);
+        GifLayout layout{13, height, Greys(4), {Frame(13, height, Stripes)}};
+        layout.frames[0].interlaced = true;
+        add("interlaced, few rows", layout);
     }
     add("1 x 1", {1, 1, Greys(2), {Frame(1, 1, Checks)}});
     add("1 x 300", {1, 300, Greys(4), {Frame(1, 300, Stripes)}});
     add("257 x 3", {257, 3, Greys(4), {Frame(257, 3, Stripes)}});
     add("noise in 256 colours", {301, 199, Greys(256), {Frame(301, 199, Noise)}});
     {
-        GifSpec spec{20, 20, Greys(2), {Frame(20, 20, Stripes)}};
-        spec.frames[0].localTable = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
-        add("local table beside a global one", spec);
+        GifLayout layout{20, 20, Greys(2), {Frame(20, 20, Stripes)}};
+        layout.frames[0].localTable = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+        add("local table beside a global one", layout);
     }
     {
-        GifSpec spec{20, 20, {}, {Frame(20, 20, Stripes)}};
-        spec.frames[0].localTable = Greys(4);
-        add("local table only", spec);
+        GifLayout layout{20, 20, {}, {Frame(20, 20, Stripes)}};
+        layout.frames[0].localTable = Greys(4);
+        add("local table only", layout);
     }
     {
-        GifSpec spec{64, 48, Greys(4), {Frame(21, 11, Stripes)}};
-        spec.frames[0].left = 9;
-        spec.frames[0].top = 30;
-        add("frame smaller than the screen at an offset", spec);
+        GifLayout layout{64, 48, Greys(4), {Frame(21, 11, Stripes)}};
+        layout.frames[0].left = 9;
+        layout.frames[0].top = 30;
+        add("frame smaller than the screen at an offset", layout);
     }
     {
-        GifSpec spec{16, 16, Greys(4), {Frame(16, 16, Stripes), Frame(8, 8, Checks), Frame(16, 16, Checks)}};
-        spec.frames[1].transparent = 1;
-        add("three frames", spec);
+        GifLayout layout{16, 16, Greys(4), {Frame(16, 16, Stripes), Frame(8, 8, Checks), Frame(16, 16, Checks)}};
+        layout.frames[1].transparent = 1;
+        add("three frames", layout);
     }
     {
         // An opaque magenta beside the transparent index.
-        GifSpec spec{24, 12, {{255, 0, 255}, {10, 20, 30}, {255, 0, 255}, {255, 255, 255}}, {Frame(24, 12, Stripes)}};
-        spec.frames[0].transparent = 3;
-        add("transparent beside opaque magenta", spec);
+        GifLayout layout{24, 12, {{255, 0, 255}, {10, 20, 30}, {255, 0, 255}, {255, 255, 255}}, {Frame(24, 12, Stripes)}};
+        layout.frames[0].transparent = 3;
+        add("transparent beside opaque magenta", layout);
     }
     {
-        GifSpec spec{24, 12, Greys(4), {Frame(24, 12, Stripes)}};
-        spec.frames[0].control = true;
-        add("control extension without transparency", spec);
+        GifLayout layout{24, 12, Greys(4), {Frame(24, 12, Stripes)}};
+        layout.frames[0].control = true;
+        add("control extension without transparency", layout);
     }
     {
-        GifSpec spec{24, 12, Greys(4), {Frame(24, 12, Stripes)}};
-        spec.frames[0].transparent = 0;
-        spec.frames[0].interlaced = true;
-        add("transparent and interlaced", spec);
+        GifLayout layout{24, 12, Greys(4), {Frame(24, 12, Stripes)}};
+        layout.frames[0].transparent = 0;
+        layout.frames[0].interlaced = true;
+        add("transparent and interlaced", layout);
     }
     return cases;
 }
@@ -334,9 +334,9 @@ TEST(GifDecoding, ACutShortGifLoadsWithWhiteBelowTheCutAndAWarning)
 TEST(GifDecoding, ACutShortInterlacedGifShowsTheEarlierPassesInTheMissingRows)
 {
     const int width = 30, height = 160;
-    GifSpec spec{width, height, Distinct16(), {Frame(width, height, RowIndex)}};
-    spec.frames[0].interlaced = true;
-    const Bytes whole = WriteGif(spec);
+    GifLayout layout{width, height, Distinct16(), {Frame(width, height, RowIndex)}};
+    layout.frames[0].interlaced = true;
+    const Bytes whole = WriteGif(layout);
     // The first cut whose missing share lies inside the second pass (75 % to 87.5 % of the
     // pixels missing).
     PictureLoadResult result;

@@ -18,7 +18,7 @@ using Bytes = std::vector<unsigned char>;
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-struct TiffSpec {
+struct TiffLayout {
     uint32_t width = 4, height = 2;
     uint16_t samples = 3, bits = 8, compression = 1, photometric = 2, planar = 1;
     uint16_t sampleFormat = 0; // written when not 0
@@ -41,31 +41,31 @@ void Put32(Bytes& b, uint32_t v)
 
 // A little-endian TIFF with its one directory first and the strips after it, so that a
 // file cut short loses pixel data and not the directory.
-Bytes WriteTiff(const TiffSpec& spec)
+Bytes WriteTiff(const TiffLayout& layout)
 {
     struct Entry {
         uint16_t tag, type;
         std::vector<uint32_t> values;
     };
     std::vector<uint32_t> byteCounts;
-    for (const Bytes& strip : spec.strips)
+    for (const Bytes& strip : layout.strips)
         byteCounts.push_back(static_cast<uint32_t>(strip.size()));
     std::vector<Entry> entries = {
-        {256, 4, {spec.width}},
-        {257, 4, {spec.height}},
-        {258, 3, std::vector<uint32_t>(spec.samples, spec.bits)},
-        {259, 3, {spec.compression}},
-        {262, 3, {spec.photometric}},
-        {273, 4, std::vector<uint32_t>(spec.strips.size(), 0)}, // offsets, filled in below
-        {277, 3, {spec.samples}},
-        {278, 4, {spec.rowsPerStrip ? spec.rowsPerStrip : spec.height}},
+        {256, 4, {layout.width}},
+        {257, 4, {layout.height}},
+        {258, 3, std::vector<uint32_t>(layout.samples, layout.bits)},
+        {259, 3, {layout.compression}},
+        {262, 3, {layout.photometric}},
+        {273, 4, std::vector<uint32_t>(layout.strips.size(), 0)}, // offsets, filled in below
+        {277, 3, {layout.samples}},
+        {278, 4, {layout.rowsPerStrip ? layout.rowsPerStrip : layout.height}},
         {279, 4, byteCounts},
-        {284, 3, {spec.planar}},
+        {284, 3, {layout.planar}},
     };
-    if (spec.inkSet)
-        entries.push_back({332, 3, {spec.inkSet}});
-    if (spec.sampleFormat)
-        entries.push_back({339, 3, std::vector<uint32_t>(spec.samples, spec.sampleFormat)});
+    if (layout.inkSet)
+        entries.push_back({332, 3, {layout.inkSet}});
+    if (layout.sampleFormat)
+        entries.push_back({339, 3, std::vector<uint32_t>(layout.samples, layout.sampleFormat)});
 
     const uint32_t directorySize = 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
     uint32_t arraysSize = 0;
@@ -73,7 +73,7 @@ Bytes WriteTiff(const TiffSpec& spec)
         if (e.values.size() * (e.type == 3 ? 2 : 4) > 4)
             arraysSize += static_cast<uint32_t>(e.values.size()) * (e.type == 3 ? 2 : 4);
     uint32_t offset = 8 + directorySize + arraysSize;
-    for (size_t i = 0; i < spec.strips.size(); ++i) {
+    for (size_t i = 0; i < layout.strips.size(); ++i) {
         entries[5].values[i] = offset;
         offset += byteCounts[i];
     }
@@ -99,7 +99,7 @@ Bytes WriteTiff(const TiffSpec& spec)
     }
     Put32(out, 0);
     out.insert(out.end(), arrays.begin(), arrays.end());
-    for (const Bytes& strip : spec.strips)
+    for (const Bytes& strip : layout.strips)
         out.insert(out.end(), strip.begin(), strip.end());
     return out;
 }
@@ -128,44 +128,44 @@ Bytes RandomBytes(size_t n, uint32_t seed)
 }
 
 // Uncompressed pixel data of the given size, every byte `value`.
-TiffSpec Plain(uint16_t photometric, uint16_t samples, uint16_t bits, unsigned char value = 0x40)
+TiffLayout Plain(uint16_t photometric, uint16_t samples, uint16_t bits, unsigned char value = 0x40)
 {
-    TiffSpec spec;
-    spec.photometric = photometric;
-    spec.samples = samples;
-    spec.bits = bits;
-    spec.strips = {Bytes((spec.width * samples * bits + 7) / 8 * spec.height, value)};
-    return spec;
+    TiffLayout layout;
+    layout.photometric = photometric;
+    layout.samples = samples;
+    layout.bits = bits;
+    layout.strips = {Bytes((layout.width * samples * bits + 7) / 8 * layout.height, value)};
+    return layout;
 }
 
 struct KindCase {
     const char* name;
-    TiffSpec spec;
+    TiffLayout layout;
     const char* phrase;
 };
 
 std::vector<KindCase> UnsupportedKinds()
 {
-    auto with = [](TiffSpec spec, auto change) {
-        change(spec);
-        return spec;
+    auto with = [](TiffLayout layout, auto change) {
+        change(layout);
+        return layout;
     };
     return {
-        {"32-bit floating-point RGB", with(Plain(2, 3, 32), [](TiffSpec& s) { s.sampleFormat = 3; }),
+        {"32-bit floating-point RGB", with(Plain(2, 3, 32), [](TiffLayout& s) { s.sampleFormat = 3; }),
          "floating-point TIFF pictures are not supported, only ones of whole-number samples"},
-        {"16-bit floating-point grey", with(Plain(1, 1, 16), [](TiffSpec& s) { s.sampleFormat = 3; }),
+        {"16-bit floating-point grey", with(Plain(1, 1, 16), [](TiffLayout& s) { s.sampleFormat = 3; }),
          "floating-point TIFF pictures are not supported, only ones of whole-number samples"},
         {"12-bit RGB", Plain(2, 3, 12), "12-bit RGB TIFF pictures are not supported, only 8- and 16-bit ones"},
         {"4-bit RGB", Plain(2, 3, 4), "4-bit RGB TIFF pictures are not supported, only 8- and 16-bit ones"},
         {"32-bit grey", Plain(1, 1, 32),
          "32-bit grey TIFF pictures are not supported, only 1-, 2-, 4-, 8- and 16-bit ones"},
         {"16-bit CMYK", Plain(5, 4, 16), "16-bit CMYK TIFF pictures are not supported, only 8-bit ones"},
-        {"inks other than CMYK", with(Plain(5, 4, 8), [](TiffSpec& s) { s.inkSet = 2; }),
+        {"inks other than CMYK", with(Plain(5, 4, 8), [](TiffLayout& s) { s.inkSet = 2; }),
          "TIFF pictures of inks other than CMYK are not supported, only CMYK ones"},
         {"transparency mask", Plain(4, 1, 1), "TIFF pictures in colour space 4 are not supported"},
-        {"JPEG 2000", with(Plain(2, 3, 8), [](TiffSpec& s) { s.compression = 34712; }),
+        {"JPEG 2000", with(Plain(2, 3, 8), [](TiffLayout& s) { s.compression = 34712; }),
          "TIFF pictures compressed with JPEG 2000 are not supported"},
-        {"unknown compression", with(Plain(2, 3, 8), [](TiffSpec& s) { s.compression = 12345; }),
+        {"unknown compression", with(Plain(2, 3, 8), [](TiffLayout& s) { s.compression = 12345; }),
          "TIFF pictures compressed with method 12345 are not supported"},
     };
 }
@@ -174,7 +174,7 @@ TEST(TiffKinds, KindsThatAreNotDecodedAreNamedAsNotSupported)
 {
     for (const KindCase& c : UnsupportedKinds()) {
         SCOPED_TRACE(c.name);
-        const Bytes tiff = WriteTiff(c.spec);
+        const Bytes tiff = WriteTiff(c.layout);
         const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "kind.tif");
         EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
         const std::string message = Utf8(result.message);
@@ -187,10 +187,10 @@ TEST(TiffKinds, KindsThatAreNotDecodedAreNamedAsNotSupported)
 // Kinds next to the refused ones still load, whole.
 TEST(TiffKinds, DecodedKindsLoadWithoutAWarning)
 {
-    TiffSpec planar = Plain(2, 3, 8);
+    TiffLayout planar = Plain(2, 3, 8);
     planar.planar = 2;
     planar.strips = {Bytes(8, 10), Bytes(8, 20), Bytes(8, 30)};
-    TiffSpec packed = Plain(1, 1, 8);
+    TiffLayout packed = Plain(1, 1, 8);
     packed.compression = 32773;
     packed.rowsPerStrip = 1;
     packed.strips = {PackBits(Bytes(4, 200)), PackBits(Bytes(4, 100))};
@@ -201,7 +201,7 @@ TEST(TiffKinds, DecodedKindsLoadWithoutAWarning)
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes tiff = WriteTiff(c.spec);
+        const Bytes tiff = WriteTiff(c.layout);
         const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "kind.tif");
         ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
         EXPECT_TRUE(result.warning.empty()) << Utf8(result.warning);
@@ -224,18 +224,18 @@ int WarnedPercent(const wxString& warning)
 
 // 16 rows of 8 grey pixels, a strip a row, PackBits; rows from `brokenFrom` on hold a run
 // that promises 128 bytes and brings 2.
-TiffSpec GreyRows(int brokenFrom)
+TiffLayout GreyRows(int brokenFrom)
 {
-    TiffSpec spec = Plain(1, 1, 8);
-    spec.width = 8;
-    spec.height = 16;
-    spec.compression = 32773;
-    spec.rowsPerStrip = 1;
-    spec.strips.clear();
+    TiffLayout layout = Plain(1, 1, 8);
+    layout.width = 8;
+    layout.height = 16;
+    layout.compression = 32773;
+    layout.rowsPerStrip = 1;
+    layout.strips.clear();
     for (int y = 0; y < 16; ++y)
-        spec.strips.push_back(y < brokenFrom ? PackBits(Bytes(8, static_cast<unsigned char>(y * 10)))
+        layout.strips.push_back(y < brokenFrom ? PackBits(Bytes(8, static_cast<unsigned char>(y * 10)))
                                              : Bytes{127, 1, 2});
-    return spec;
+    return layout;
 }
 
 TEST(TiffData, StripsThatDoNotDecodeGiveAWarningSayingHowMuch)
@@ -251,12 +251,12 @@ TEST(TiffData, StripsThatDoNotDecodeGiveAWarningSayingHowMuch)
 
 TEST(TiffData, AFileCutShortGivesAWarningSayingHowMuchIsMissing)
 {
-    TiffSpec spec = Plain(1, 1, 8);
-    spec.width = 10;
-    spec.height = 20;
-    spec.rowsPerStrip = 1;
-    spec.strips.assign(20, Bytes(10, 90));
-    const Bytes whole = WriteTiff(spec);
+    TiffLayout layout = Plain(1, 1, 8);
+    layout.width = 10;
+    layout.height = 20;
+    layout.rowsPerStrip = 1;
+    layout.strips.assign(20, Bytes(10, 90));
+    const Bytes whole = WriteTiff(layout);
     const Bytes cut(whole.begin(), whole.end() - 75); // the last 7.5 rows
     const PictureLoadResult result = LoadPictureFromMemory(cut.data(), cut.size(), "cut.tif");
     ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
@@ -269,11 +269,11 @@ TEST(TiffData, CompressedDataThatDecodesToNothingIsRefused)
 {
     for (uint16_t compression : {uint16_t{5}, uint16_t{8}}) { // LZW, Deflate
         SCOPED_TRACE(compression);
-        TiffSpec spec = Plain(2, 3, 8);
-        spec.width = spec.height = 64;
-        spec.compression = compression;
-        spec.strips = {RandomBytes(200, compression)};
-        const Bytes tiff = WriteTiff(spec);
+        TiffLayout layout = Plain(2, 3, 8);
+        layout.width = layout.height = 64;
+        layout.compression = compression;
+        layout.strips = {RandomBytes(200, compression)};
+        const Bytes tiff = WriteTiff(layout);
         const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "noise.tif");
         EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
         EXPECT_NE(Utf8(result.message).find("could not be decoded"), std::string::npos) << Utf8(result.message);
@@ -290,11 +290,11 @@ long MaxRssKb()
 // 100 megapixels in one LZW strip of 1 MB of noise: refused without decoding a picture.
 TEST(TiffData, AHundredMegapixelStripOfNoiseIsRefusedWithoutDecodingThePicture)
 {
-    TiffSpec spec = Plain(2, 3, 8);
-    spec.width = spec.height = 10000;
-    spec.compression = 5;
-    spec.strips = {RandomBytes(1 << 20, 7)};
-    const Bytes tiff = WriteTiff(spec);
+    TiffLayout layout = Plain(2, 3, 8);
+    layout.width = layout.height = 10000;
+    layout.compression = 5;
+    layout.strips = {RandomBytes(1 << 20, 7)};
+    const Bytes tiff = WriteTiff(layout);
     const long before = MaxRssKb();
     const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "noise.tif");
     EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
