@@ -18,12 +18,12 @@
 #include <wx/mstream.h>
 
 #include "picture/picture_loading.h"
+#include "loading_comparison.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 Bytes Fixture(const std::string& name)
 {
@@ -269,19 +269,6 @@ std::vector<Colour> Distinct16()
     for (int i = 0; i < 16; ++i)
         colours.push_back({static_cast<unsigned char>(i * 16), static_cast<unsigned char>(200 - i * 8), 7});
     return colours;
-}
-
-// The percentage of the warning "... N% of its pixel data ...", or -1.
-int WarnedPercent(const wxString& warning)
-{
-    const std::string text = Utf8(warning);
-    const size_t percent = text.find("% of its pixel data");
-    if (percent == std::string::npos)
-        return -1;
-    size_t start = percent;
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
-        --start;
-    return std::atoi(text.substr(start, percent - start).c_str());
 }
 
 bool RowIs(const wxImage& image, int y, int x, Colour c)

@@ -1,13 +1,19 @@
 #include "loading_comparison.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "picture/arriving_picture.h"
 #include "engine/row_feed.h"
+#include "../../fuzz/load_and_convert_input.h"
 
 namespace fs = std::filesystem;
 
@@ -125,4 +131,95 @@ BothWays LoadBothWays(const std::string& bytes, const wxString& name)
     picture.Decode();
     both.arrived = picture.Finish();
     return both;
+}
+
+std::vector<SourceTreePicture> SourceTreePictures(const std::vector<std::string>& extensions)
+{
+    // The fuzz target's inputs start with its settings bytes; the pictures folder holds bare files.
+    struct Folder {
+        fs::path path;
+        size_t skip;
+    };
+    const fs::path root = SourceRoot();
+    const Folder folders[] = {{root / "fuzz" / "corpus", kFuzzSettingsBytes},
+                              {root / "tests" / "picture" / "data" / "pictures", 0}};
+    std::vector<SourceTreePicture> pictures;
+    for (const Folder& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder.path, error)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                continue;
+            const std::string bytes = ReadWholeFile(entry.path());
+            pictures.push_back(
+                {entry.path().string(), bytes.size() > folder.skip ? bytes.substr(folder.skip) : std::string()});
+        }
+    }
+    return pictures;
+}
+
+void ExpectAnnouncedRowsFinal(const std::string& bytes, const wxString& name, int height)
+{
+    const PictureLoadResult reference = LoadPictureFromMemory(bytes.data(), bytes.size(), name);
+    ASSERT_TRUE(reference.IsOk()) << Utf8(reference.message);
+    ArrivingPicture picture(bytes, name);
+    ASSERT_NE(picture.Feed(), nullptr);
+    RowFeed& feed = *picture.Feed();
+    ASSERT_EQ(feed.TotalRows(), height);
+    const unsigned char* got = picture.Result().image.GetData();
+    const unsigned char* want = reference.image.GetData();
+    const size_t stride = static_cast<size_t>(reference.image.GetWidth()) * 3;
+
+    std::thread decoder([&picture] { picture.Decode(); });
+    int checked = 0;
+    for (int k = 1; k <= height; ++k) {
+        if (!feed.WaitFor(k)) {
+            ADD_FAILURE() << "the decoding of a valid picture failed at row " << k;
+            break;
+        }
+        const int from = k % 32 == 0 ? 0 : checked;
+        if (std::memcmp(got + from * stride, want + from * stride, (k - from) * stride) != 0) {
+            ADD_FAILURE() << "rows [" << from << ", " << k << ") differ from the handler's once announced";
+            break;
+        }
+        checked = k;
+    }
+    decoder.join();
+    EXPECT_TRUE(SameResult(picture.Finish(), reference));
+}
+
+void ExpectLateFailureWakesReaders(const std::string& damaged, const wxString& name)
+{
+    const PictureLoadResult reference = LoadPictureFromMemory(damaged.data(), damaged.size(), name);
+    ASSERT_FALSE(reference.IsOk());
+
+    ArrivingPicture picture(damaged, name);
+    ASSERT_NE(picture.Feed(), nullptr);
+    RowFeed& feed = *picture.Feed();
+    auto waiter = std::async(std::launch::async, [&feed] { return feed.WaitForAll(); });
+    std::thread decoder([&picture] { picture.Decode(); });
+    decoder.join();
+    if (waiter.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "a reader still waits for the rows after the decoding failed";
+        feed.Fail(); // lets the test end
+    }
+    EXPECT_FALSE(waiter.get()) << "a reader was told that every row of a failed picture is final";
+    EXPECT_TRUE(feed.Failed());
+    EXPECT_FALSE(feed.WaitFor(1));
+    EXPECT_TRUE(SameResult(picture.Finish(), reference));
+}
+
+// The percentage of a warning "... N% of its pixel data ...", or -1.
+int WarnedPercent(const wxString& warning)
+{
+    const std::string text = Utf8(warning);
+    const size_t percent = text.find("% of its pixel data");
+    if (percent == std::string::npos)
+        return -1;
+    size_t start = percent;
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
+        --start;
+    return std::atoi(text.substr(start, percent - start).c_str());
 }

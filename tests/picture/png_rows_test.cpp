@@ -7,26 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <future>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "../../fuzz/load_and_convert_input.h"
-#include "picture/arriving_picture.h"
 #include "picture/picture_loading.h"
-#include "engine/row_feed.h"
 #include "loading_comparison.h"
 #include "png_test_pictures.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Kind {
     const char* name;
@@ -240,34 +230,12 @@ TEST(PngRowDecoding, DamagedFilesGiveTheHandlersStatusMessageAndPixels)
 
 TEST(PngRowDecoding, PngFilesOfTheSourceTreeAndTheirDamagedCopiesGiveTheHandlersResults)
 {
-    // The fuzz target's inputs start with its settings bytes; the pictures folder holds bare files.
-    struct Folder {
-        fs::path path;
-        size_t skip;
-    };
-    const fs::path root = SourceRoot();
-    const Folder folders[] = {{root / "fuzz" / "corpus", kFuzzSettingsBytes},
-                              {root / "tests" / "picture" / "data" / "pictures", 0}};
-    std::vector<std::string> files;
-    std::vector<std::string> names;
-    for (const Folder& folder : folders) {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder.path, error)) {
-            std::string extension = entry.path().extension().string();
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (extension != ".png")
-                continue;
-            const std::string bytes = ReadWholeFile(entry.path());
-            files.push_back(bytes.size() > folder.skip ? bytes.substr(folder.skip) : std::string());
-            names.push_back(entry.path().string());
-        }
-    }
-    ASSERT_FALSE(files.empty()) << "no PNG files under " << root;
+    const std::vector<SourceTreePicture> files = SourceTreePictures({".png"});
+    ASSERT_FALSE(files.empty()) << "no PNG files under " << SourceRoot();
     uint32_t seed = 500;
-    for (size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::string& png = files[i];
+    for (const SourceTreePicture& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string& png = file.bytes;
         const BothWays whole = LoadBothWays(png, "corpus.png");
         EXPECT_TRUE(SameResult(whole.arrived, whole.reference));
         for (const DamagedCopy& copy : DamagedCopies(png, seed++)) {
@@ -292,33 +260,7 @@ TEST(PngRowDecoding, AnnouncedRowsAreFinalWhileLaterRowsAreStillDecoded)
         SCOPED_TRACE(Describe(k, size));
         const std::string png = Encode(k, size, 7);
         ASSERT_FALSE(png.empty());
-        const PictureLoadResult reference = LoadPictureFromMemory(png.data(), png.size(), "big.png");
-        ASSERT_TRUE(reference.IsOk()) << Utf8(reference.message);
-        ArrivingPicture picture(png, "big.png");
-        ASSERT_NE(picture.Feed(), nullptr);
-        RowFeed& feed = *picture.Feed();
-        ASSERT_EQ(feed.TotalRows(), size.height);
-        const unsigned char* got = picture.Result().image.GetData();
-        const unsigned char* want = reference.image.GetData();
-        const size_t stride = static_cast<size_t>(size.width) * 3;
-
-        std::thread decoder([&picture] { picture.Decode(); });
-        // Each newly announced row right away, and every 32 rows all rows announced so far.
-        int checked = 0;
-        for (int k = 1; k <= size.height; ++k) {
-            if (!feed.WaitFor(k)) {
-                ADD_FAILURE() << "the decoding of a valid picture failed at row " << k;
-                break;
-            }
-            const int from = k % 32 == 0 ? 0 : checked;
-            if (std::memcmp(got + from * stride, want + from * stride, (k - from) * stride) != 0) {
-                ADD_FAILURE() << "rows [" << from << ", " << k << ") differ from the handler's once announced";
-                break;
-            }
-            checked = k;
-        }
-        decoder.join();
-        EXPECT_TRUE(SameResult(picture.Finish(), reference));
+        ExpectAnnouncedRowsFinal(png, "big.png", size.height);
     }
 }
 
@@ -358,23 +300,7 @@ TEST(PngRowDecoding, AFailureAfterTheLastRowWakesReadersAndFinishesWithTheHandle
             std::string damaged = png.substr(0, chunks.back().offset) + Chunk("prVt", stray) +
                                   png.substr(chunks.back().offset);
             damaged[damaged.size() - 1] ^= 0x01;
-            const PictureLoadResult reference = LoadPictureFromMemory(damaged.data(), damaged.size(), "late.png");
-            ASSERT_FALSE(reference.IsOk());
-
-            ArrivingPicture picture(damaged, "late.png");
-            ASSERT_NE(picture.Feed(), nullptr);
-            RowFeed& feed = *picture.Feed();
-            auto waiter = std::async(std::launch::async, [&feed] { return feed.WaitForAll(); });
-            std::thread decoder([&picture] { picture.Decode(); });
-            decoder.join();
-            if (waiter.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-                ADD_FAILURE() << "a reader still waits for the rows after the decoding failed";
-                feed.Fail(); // lets the test end
-            }
-            EXPECT_FALSE(waiter.get()) << "a reader was told that every row of a failed picture is final";
-            EXPECT_TRUE(feed.Failed());
-            EXPECT_FALSE(feed.WaitFor(1));
-            EXPECT_TRUE(SameResult(picture.Finish(), reference));
+            ExpectLateFailureWakesReaders(damaged, "late.png");
         }
     }
 }

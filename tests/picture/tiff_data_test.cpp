@@ -11,12 +11,12 @@
 #include <sys/resource.h>
 
 #include "picture/picture_loading.h"
+#include "loading_comparison.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 struct TiffLayout {
     uint32_t width = 4, height = 2;
@@ -207,19 +207,6 @@ TEST(TiffKinds, DecodedKindsLoadWithoutAWarning)
         EXPECT_TRUE(result.warning.empty()) << Utf8(result.warning);
         EXPECT_EQ(result.image.GetWidth(), 4);
     }
-}
-
-// The percentage of the warning "... N% of its pixel data ...", or -1.
-int WarnedPercent(const wxString& warning)
-{
-    const std::string text = Utf8(warning);
-    const size_t percent = text.find("% of its pixel data");
-    if (percent == std::string::npos)
-        return -1;
-    size_t start = percent;
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
-        --start;
-    return std::atoi(text.substr(start, percent - start).c_str());
 }
 
 // 16 rows of 8 grey pixels, a strip a row, PackBits; rows from `brokenFrom` on hold a run
