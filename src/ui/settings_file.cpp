@@ -28,11 +28,6 @@ long ReadNumber(const wxConfigBase& config, const wxString& key, SettingRange ra
     return std::clamp(value, range.minimum, range.maximum);
 }
 
-int ReadInt(const wxConfigBase& config, const wxString& key, SettingRange range, int fallback)
-{
-    return static_cast<int>(ReadNumber(config, key, range, fallback));
-}
-
 // 1 or 0 at `key`; `fallback` for anything else.
 bool ReadFlag(const wxConfigBase& config, const wxString& key, bool fallback)
 {
@@ -61,6 +56,89 @@ int ReadChoice(const wxConfigBase& config, const wxString& key, const Names& nam
 const char* FillName(const FillChoice& choice) { return choice.name; }
 const char* TargetName(const PasteTarget& target) { return target.name; }
 const char* ReadingName(const char* name) { return name; }
+
+// Every remembered panel setting once: its key, its field and what it may hold. The
+// reader and the writer below both walk this list.
+template <typename Visitor>
+void VisitPanelSettings(PanelState& state, Visitor& v)
+{
+    v.Choice("/Panel/Fill", state.fill, kFillChoices, FillName);
+    v.Flag("/Panel/BlockMode", state.blockMode);
+    v.Number("/Panel/Tint", state.tintPosition, kTintRange);
+    v.Flag("/Panel/TintMoved", state.tintMoved);
+    v.Number("/Panel/Width", state.widthSlider, kGridRange);
+    v.Number("/Panel/Height", state.heightSlider, kGridRange);
+    v.Flag("/Panel/PreserveAspect", state.preserveAspect);
+    v.Flag("/Panel/Border", state.border);
+    v.Flag("/Panel/Blur", state.blur);
+    v.Flag("/Panel/Split", state.split);
+    v.Number("/Panel/SplitEvery", state.splitMaximum, kSplitRange);
+    v.Flag("/Panel/Speed", state.speedMode);
+    v.Flag("/Panel/Preview", state.showPreview);
+
+    int reading = static_cast<int>(state.reading);
+    v.Choice("/Picture/Reading", reading, kReadingNames, ReadingName);
+    state.reading = static_cast<PictureReading>(reading);
+    v.Flag("/Picture/Invert", state.invert);
+    v.Number("/Picture/Detail", state.detail, kDetailRange);
+    v.Number("/Picture/Threshold", state.threshold, kThresholdRange);
+    v.Flag("/Picture/AutomaticThreshold", state.automaticThreshold);
+
+    v.Flag("/Size/ColumnsOn", state.columnsOn);
+    v.Number("/Size/Columns", state.columns, kColumnsRange);
+    v.Flag("/Size/RowsOn", state.rowsOn);
+    v.Number("/Size/Rows", state.rows, kRowsRange);
+
+    v.Target("/PasteInto/Target", state.target);
+    v.Number("/PasteInto/Custom", state.customCharacters, kCustomTargetRange);
+    v.Flag("/PasteInto/DarkBackground", state.darkBackground);
+}
+
+// Reads each setting over the value the field holds, which stays when the file has none
+// that the control takes.
+struct PanelStateReader {
+    const wxConfigBase& config;
+
+    void Flag(const char* key, bool& field) { field = ReadFlag(config, key, field); }
+    template <typename Value>
+    void Number(const char* key, Value& field, SettingRange range)
+    {
+        field = static_cast<Value>(ReadNumber(config, key, range, field));
+    }
+    template <typename Names, typename NameOf>
+    void Choice(const char* key, int& field, const Names& names, NameOf nameOf)
+    {
+        field = ReadChoice(config, key, names, nameOf, field);
+    }
+    void Target(const char* key, int& field)
+    {
+        wxString target;
+        if (config.Read(key, &target) && target == kCustomTargetName)
+            field = kCustomTargetIndex;
+        else
+            Choice(key, field, kPasteTargets, TargetName);
+    }
+};
+
+struct PanelStateWriter {
+    wxConfigBase& config;
+
+    void Flag(const char* key, bool field) { config.Write(key, field ? 1L : 0L); }
+    template <typename Value>
+    void Number(const char* key, Value field, SettingRange)
+    {
+        config.Write(key, static_cast<long>(field));
+    }
+    template <typename Names, typename NameOf>
+    void Choice(const char* key, int field, const Names& names, NameOf nameOf)
+    {
+        config.Write(key, nameOf(names[field]));
+    }
+    void Target(const char* key, int field)
+    {
+        config.Write(key, field == kCustomTargetIndex ? kCustomTargetName : kPasteTargets[field].name);
+    }
+};
 
 constexpr SettingRange kSideRange{1, 32767};
 constexpr SettingRange kPositionRange{-32768, 32767};
@@ -102,76 +180,17 @@ bool SaveSettingsFile(wxFileConfig& config, const wxString& path)
 
 PanelState ReadPanelState(const wxConfigBase& config)
 {
-    const PanelState start;
     PanelState state;
-    state.fill = ReadChoice(config, "/Panel/Fill", kFillChoices, FillName, start.fill);
-    state.blockMode = ReadFlag(config, "/Panel/BlockMode", start.blockMode);
-    state.tintPosition = ReadInt(config, "/Panel/Tint", kTintRange, start.tintPosition);
-    state.tintMoved = ReadFlag(config, "/Panel/TintMoved", start.tintMoved);
-    state.widthSlider = ReadInt(config, "/Panel/Width", kGridRange, start.widthSlider);
-    state.heightSlider = ReadInt(config, "/Panel/Height", kGridRange, start.heightSlider);
-    state.preserveAspect = ReadFlag(config, "/Panel/PreserveAspect", start.preserveAspect);
-    state.border = ReadFlag(config, "/Panel/Border", start.border);
-    state.blur = ReadFlag(config, "/Panel/Blur", start.blur);
-    state.split = ReadFlag(config, "/Panel/Split", start.split);
-    state.splitMaximum = ReadNumber(config, "/Panel/SplitEvery", kSplitRange, start.splitMaximum);
-    state.speedMode = ReadFlag(config, "/Panel/Speed", start.speedMode);
-    state.showPreview = ReadFlag(config, "/Panel/Preview", start.showPreview);
-
-    state.reading = static_cast<PictureReading>(
-        ReadChoice(config, "/Picture/Reading", kReadingNames, ReadingName, static_cast<int>(start.reading)));
-    state.invert = ReadFlag(config, "/Picture/Invert", start.invert);
-    state.detail = ReadInt(config, "/Picture/Detail", kDetailRange, start.detail);
-    state.threshold = ReadInt(config, "/Picture/Threshold", kThresholdRange, start.threshold);
-    state.automaticThreshold = ReadFlag(config, "/Picture/AutomaticThreshold", start.automaticThreshold);
-
-    state.columnsOn = ReadFlag(config, "/Size/ColumnsOn", start.columnsOn);
-    state.columns = ReadInt(config, "/Size/Columns", kColumnsRange, start.columns);
-    state.rowsOn = ReadFlag(config, "/Size/RowsOn", start.rowsOn);
-    state.rows = ReadInt(config, "/Size/Rows", kRowsRange, start.rows);
-
-    wxString target;
-    if (config.Read("/PasteInto/Target", &target) && target == kCustomTargetName)
-        state.target = kCustomTargetIndex;
-    else
-        state.target = ReadChoice(config, "/PasteInto/Target", kPasteTargets, TargetName, start.target);
-    state.customCharacters = ReadNumber(config, "/PasteInto/Custom", kCustomTargetRange, start.customCharacters);
-    state.darkBackground = ReadFlag(config, "/PasteInto/DarkBackground", start.darkBackground);
+    PanelStateReader reader{config};
+    VisitPanelSettings(state, reader);
     return state;
 }
 
 void WritePanelState(wxConfigBase& config, const PanelState& state)
 {
-    const auto flag = [&](const char* key, bool value) { config.Write(key, value ? 1L : 0L); };
-    config.Write("/Panel/Fill", kFillChoices[state.fill].name);
-    flag("/Panel/BlockMode", state.blockMode);
-    config.Write("/Panel/Tint", state.tintPosition);
-    flag("/Panel/TintMoved", state.tintMoved);
-    config.Write("/Panel/Width", state.widthSlider);
-    config.Write("/Panel/Height", state.heightSlider);
-    flag("/Panel/PreserveAspect", state.preserveAspect);
-    flag("/Panel/Border", state.border);
-    flag("/Panel/Blur", state.blur);
-    flag("/Panel/Split", state.split);
-    config.Write("/Panel/SplitEvery", state.splitMaximum);
-    flag("/Panel/Speed", state.speedMode);
-    flag("/Panel/Preview", state.showPreview);
-
-    config.Write("/Picture/Reading", kReadingNames[static_cast<int>(state.reading)]);
-    flag("/Picture/Invert", state.invert);
-    config.Write("/Picture/Detail", state.detail);
-    config.Write("/Picture/Threshold", state.threshold);
-    flag("/Picture/AutomaticThreshold", state.automaticThreshold);
-
-    flag("/Size/ColumnsOn", state.columnsOn);
-    config.Write("/Size/Columns", state.columns);
-    flag("/Size/RowsOn", state.rowsOn);
-    config.Write("/Size/Rows", state.rows);
-
-    config.Write("/PasteInto/Target",
-                 state.target == kCustomTargetIndex ? kCustomTargetName : kPasteTargets[state.target].name);
-    config.Write("/PasteInto/Custom", state.customCharacters);
-    flag("/PasteInto/DarkBackground", state.darkBackground);
+    PanelState written = state;
+    PanelStateWriter writer{config};
+    VisitPanelSettings(written, writer);
 }
 
 WindowPlacement ReadWindowPlacement(const wxConfigBase& config)
