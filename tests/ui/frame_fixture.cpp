@@ -200,9 +200,14 @@ wxString PageTextOf(const wxString& body)
 void FrameTest::SetUp()
 {
     ASSERT_FALSE(pictures.Path().empty());
-    ResetConversionSettings();
     selectorCalls = 0;
     messages.clear();
+    OpenFrame();
+}
+
+void FrameTest::OpenFrame(const wxString& settingsPath)
+{
+    ResetConversionSettings();
     frame = new KrevoImgFrame(nullptr, wxID_ANY);
     frame->SetFileSelector([this](wxWindow*) {
         ++selectorCalls;
@@ -211,6 +216,8 @@ void FrameTest::SetUp()
     frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
         messages.push_back({text, caption, frame->IsConverting()});
     });
+    if (!settingsPath.empty())
+        frame->UseSettingsFile(settingsPath);
     frame->Show(true);
     PumpEventsFor(100);
 }

@@ -130,6 +130,9 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Makes and shows a new frame with the test's file prompt and message box; with
+    // `settingsPath`, the frame reads its remembered settings from that file.
+    void OpenFrame(const wxString& settingsPath = wxString());
 
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);

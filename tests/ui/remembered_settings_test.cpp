@@ -71,21 +71,7 @@ protected:
         frame = nullptr;
     }
 
-    void OpenWindow()
-    {
-        ResetConversionSettings();
-        frame = new KrevoImgFrame(nullptr, wxID_ANY);
-        frame->SetFileSelector([this](wxWindow*) {
-            ++selectorCalls;
-            return nextPath;
-        });
-        frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
-            messages.push_back({text, caption, frame->IsConverting()});
-        });
-        frame->UseSettingsFile(settingsPath);
-        frame->Show(true);
-        krevo_test::PumpEventsFor(100);
-    }
+    void OpenWindow() { OpenFrame(settingsPath); }
 
     void SetSpin(wxSpinCtrl* spin, int value)
     {
