@@ -23,6 +23,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/fitting_columns.h"
+#include "engine/grid_size.h"
 #include "engine/paste_target.h"
 #include "ui/krevo_frame.h"
 #include "ui/run_report.h"
@@ -130,6 +131,14 @@ void KrevoImgFrame::StartConversion()
 {
     if (!EnsureSourcePicture())
         return;
+    // Border, blur, grid, size and target are read once; the host answers the rest as the
+    // run asks.
+    const RunSettings settings = PanelSettings();
+    const wxString sizeProblem = ScaledSizeProblem(m_picture.GetWidth(), m_picture.GetHeight(), settings);
+    if (!sizeProblem.empty()) {
+        ShowErrorMessage(sizeProblem, _("Size in characters"));
+        return;
+    }
     StaticTextLabel->SetLabel(wxEmptyString);
     StaticTextCharacters->SetLabel(wxEmptyString);
     SetRunControlsEnabled(false);
@@ -141,9 +150,6 @@ void KrevoImgFrame::StartConversion()
     m_art = Art();
     RefreshArtBar();
 
-    // Border, blur, grid, size and target are read once; the host answers the rest as the
-    // run asks.
-    const RunSettings settings = PanelSettings();
     ConversionOptions options = OptionsFor(settings);
     options.countSolidCells = true; // for the hint after a mostly solid run
     WindowConversionHost host(*this, settings.target, [this](const wxString& body) { ShowArtDocument(body); });

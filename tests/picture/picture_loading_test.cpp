@@ -695,7 +695,9 @@ TEST(PictureLoadingFuzzRegressions, KeptInputsLoadOrFailCleanly)
         const LoadAndConvertOutcome outcome = RunLoadAndConvert(bytes.data(), bytes.size());
         ASSERT_FALSE(outcome.tooShort);
         EXPECT_TRUE(Consistent(outcome.loaded));
-        if (outcome.loaded.IsOk()) {
+        if (outcome.sizeRefused) {
+            EXPECT_EQ(outcome.shownCount, 0);
+        } else if (outcome.loaded.IsOk() && !outcome.tooCostly) {
             EXPECT_TRUE(outcome.converted);
             EXPECT_GE(outcome.shownCount, 1);
         }
