@@ -63,5 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("picture over the limit loaded", loaded.message);
     if (outcome.converted && (outcome.shownCount == 0 || document.empty()))
         Fail("the conversion showed no document", loaded.message);
+    if (outcome.sizeRefused && outcome.shownCount != 0)
+        Fail("a refused size was converted", loaded.message);
     return 0;
 }

@@ -12,7 +12,8 @@
 //           (1..256) in place of the picture's own size
 //   bytes 5-7  split maximum, little-endian
 //   the rest: the picture, opened through the entry point with at most kFuzzMaxPixels
-//           pixels
+//           pixels (an eighth of that as a photo), and converted when its scaled size
+//           keeps within the same count
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include <wx/string.h>
 
 #include "engine/convert_picture.h"
+#include "engine/grid_size.h"
 #include "picture/picture_input.h"
 #include "engine/run_settings.h"
 
@@ -55,7 +57,9 @@ inline int PositionIn(const SettingRange& range, uint8_t byte)
 struct LoadAndConvertOutcome {
     bool tooShort = false;     // fewer than kFuzzSettingsBytes bytes: nothing was done
     PictureLoadResult loaded;  // the load result
-    bool converted = false;    // the picture loaded and RunConversion returned
+    bool tooCostly = false;    // the picture loaded, but its scaled size was too large to convert
+    bool sizeRefused = false;  // the picture loaded, and the engine refused its scaled size
+    bool converted = false;    // the picture loaded and was converted
     int shownCount = 0;        // documents the conversion showed
 };
 
@@ -70,8 +74,11 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
         return outcome;
     }
     const uint8_t flags = data[0];
+    const int reading = (data[4] >> 4) & 3;
     PictureLimits limits;
-    limits.maxPixels = kFuzzMaxPixels;
+    // Photo costs more a pixel: its pictures are kept smaller, so that every run stays
+    // short under the sanitizers.
+    limits.maxPixels = reading == 1 ? kFuzzMaxPixels / 8 : kFuzzMaxPixels;
     PictureOpening opening = OpenPictureBytes(
         std::string(reinterpret_cast<const char*>(data) + kFuzzSettingsBytes, size - kFuzzSettingsBytes),
         "fuzz input", limits);
@@ -82,7 +89,6 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
 
     RunSettings settings;
     settings.fillChar = kFillChoices[(data[4] & 15) % std::size(kFillChoices)].character;
-    const int reading = (data[4] >> 4) & 3;
     settings.reading = reading == 0   ? PictureReading::AsDrawn
                        : reading == 1 ? PictureReading::Photo
                                       : PictureReading::BlackAndWhite;
@@ -102,21 +108,35 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     settings.widthSlider = PositionIn(kGridRange, data[1]);
     settings.heightSlider = PositionIn(kGridRange, data[2]);
 
+    ArrivingPicture& picture = *opening.picture;
+    // A size in columns can scale a small picture up to hundreds of megapixels; sizes past
+    // what the engine takes are still handed to it, to be refused there.
+    const wxSize scaled = ScaledPictureSize(picture.Image().GetWidth(), picture.Image().GetHeight(), settings);
+    const int64_t scaledPixels = static_cast<int64_t>(scaled.GetWidth()) * scaled.GetHeight();
+    if (scaledPixels > limits.maxPixels && scaledPixels <= kMaxScaledPixels) {
+        picture.Decode();
+        outcome.loaded = FinishOpening(opening);
+        outcome.tooCostly = true;
+        return outcome;
+    }
+
     ShownDocuments shown;
     shown.show = show;
-    ArrivingPicture& picture = *opening.picture;
     const bool alongside = (flags & 128) != 0;
+    ConversionResult result;
     if (alongside) {
         // Decoded on a thread of its own while the rows already decoded are converted.
         std::thread decoding([&picture] { picture.Decode(); });
-        ConvertPicture(picture.Image(), settings, 2, shown, picture.Feed());
+        result = ConvertPicture(picture.Image(), settings, 2, shown, picture.Feed());
         decoding.join();
     } else {
         picture.Decode();
-        ConvertPicture(picture.Image(), settings, 1, shown);
+        result = ConvertPicture(picture.Image(), settings, 1, shown);
     }
+    // A JPEG whose decoding failed half-way ends the conversion early and is a failed load.
     outcome.loaded = FinishOpening(opening);
-    outcome.converted = true;
+    outcome.sizeRefused = !result.sizeProblem.empty();
+    outcome.converted = outcome.loaded.IsOk() && !outcome.sizeRefused;
     outcome.shownCount = shown.count;
     return outcome;
 }

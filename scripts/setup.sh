@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the project.
 # Quick when everything is already present; runs apt-get only for what is missing.
-# Extra package names given as arguments are installed too (the benchmarks ask for chafa).
+# Extra package names given as arguments are installed too.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libjpeg62-turbo-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev
   libwebp-dev libheif-dev librsvg2-dev webp libheif-examples
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth fonts-dejavu-core x11-utils xdotool

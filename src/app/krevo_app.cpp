@@ -1,17 +1,29 @@
 #include "app/krevo_app.h"
 
+#include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include "app/ending_signals.h"
+#include "app/main_window.h"
 #include "app/runtime_directory.h"
-#include "output/web_control.h"
+#include "app/start_options.h"
+#include "app/titled_log.h"
 #include "ui/krevo_frame.h"
+#include "output/web_control.h"
+#include "ui/settings_file.h"
+
+namespace {
+const char* const kDisplayName = "Krevo-Image Creator";
+} // namespace
 
 bool KrevoImgApp::OnInit()
 {
-    // The command line is not read: the base class's OnInit, which parses it, is not called.
+    SetAppDisplayName(kDisplayName);
+    if (!wxApp::OnInit())
+        return false;
     const wxString runtimeDirectory = FindRuntimeDirectory("xulrunner");
     if (runtimeDirectory.empty()) {
         wxMessageBox(_("Could not find xulrunner directory"), _("Message"), wxOK | wxCENTRE);
@@ -20,10 +32,24 @@ bool KrevoImgApp::OnInit()
     KrevoWebControl::AddPluginDirectory(BuildPluginDirectory());
     KrevoWebControl::InitializeEngine(runtimeDirectory);
     wxInitAllImageHandlers();
+    // Error boxes carry the program's name alone.
+    delete wxLog::SetActiveTarget(new TitledLogGui);
 
-    auto* frame = new KrevoImgFrame(nullptr, wxID_ANY);
-    frame->Show(true);
-    SetTopWindow(frame);
+    SetTopWindow(StartMainWindow(SettingsFilePath(), m_picture));
     CloseOnEndingSignals();
+    return true;
+}
+
+void KrevoImgApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    DescribePictureParameter(parser);
+}
+
+bool KrevoImgApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (!wxApp::OnCmdLineParsed(parser))
+        return false;
+    m_picture = PictureArgument(parser, wxGetCwd());
     return true;
 }

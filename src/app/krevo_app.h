@@ -6,4 +6,9 @@
 class KrevoImgApp : public wxApp {
 public:
     bool OnInit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+private:
+    wxString m_picture; // named on the command line; empty when none
 };

@@ -19,6 +19,7 @@
 #include "engine/conversion_run.h"
 #include "engine/convert_picture.h"
 #include "engine/fitting_columns.h"
+#include "engine/grid_size.h"
 #include "engine/paste_target.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
@@ -149,6 +150,12 @@ int RunCli(const CliOptions& options, CliStreams& io)
     if (!opening.picture)
         return Report(io, opening.error, kExitInputOutput);
     ArrivingPicture& picture = *opening.picture;
+    // The picture has its size once opened: a size it cannot be scaled to is refused
+    // before anything is decoded or written.
+    const wxString sizeProblem =
+        ScaledSizeProblem(picture.Image().GetWidth(), picture.Image().GetHeight(), options.settings);
+    if (!sizeProblem.empty())
+        return Report(io, sizeProblem.utf8_string(), kExitUsage);
 
     // The output is opened before the conversion, so a path that cannot be written is
     // reported at once.

@@ -109,7 +109,8 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     state.cellTally = CellTally();
     state.solidCellCacheStale = true;
     state.outputText.clear();
-    if (!source.IsOk()) {
+    // A size the picture cannot be scaled to is refused before the run (ScaledSizeProblem).
+    if (!source.IsOk() || !ScaledSizeProblem(source.GetWidth(), source.GetHeight(), options).empty()) {
         host.ShowDocument(state.outputText);
         return;
     }

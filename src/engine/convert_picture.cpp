@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/conversion_run.h"
+#include "engine/grid_size.h"
 #include "engine/row_feed.h"
 #include "engine/run_state.h"
 
@@ -79,6 +80,9 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
                                 RunObserver& observer, RowFeed* arriving)
 {
     ConversionResult result;
+    result.sizeProblem = ScaledSizeProblem(source.GetWidth(), source.GetHeight(), settings);
+    if (!result.sizeProblem.empty())
+        return result;
     RunState state;
     state.fillChar = settings.fillChar;
     state.tintThreshold = settings.tintThreshold;

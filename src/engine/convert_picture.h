@@ -29,6 +29,9 @@ struct ConversionResult {
     bool stopped = false;
     // The arriving picture could not be finished: the text means nothing.
     bool pictureFailed = false;
+    // Why the picture could not be scaled to the Columns and Rows asked for; nothing was
+    // converted. Empty when it could.
+    wxString sizeProblem;
     // The lines grouped for a paste target that has limits, and `text` announces each
     // box; empty for Anywhere.
     PasteBoxes boxes;

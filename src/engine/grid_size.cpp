@@ -1,7 +1,10 @@
 #include "engine/grid_size.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include <wx/intl.h>
 
 #include "engine/image_preparation.h"
 
@@ -45,9 +48,22 @@ wxSize ScaledPictureSize(int width, int height, const PictureSettings& settings)
     if (settings.rows != kNoSize)
         scale = settings.columns != kNoSize ? std::min(scale, high / height) : high / height;
     // Rounding down keeps the grid inside what was asked; the other side follows the aspect.
-    const int scaledWidth = std::max(1, static_cast<int>(std::floor(width * scale + 1e-9)));
-    const int scaledHeight = std::max(1, static_cast<int>(std::floor(height * scale + 1e-9)));
-    return wxSize(scaledWidth, scaledHeight);
+    // A side past what an int holds is kept at INT_MAX: ScaledSizeProblem refuses it.
+    const auto side = [scale](int length) {
+        const double scaled = std::floor(length * scale + 1e-9);
+        return scaled >= static_cast<double>(INT_MAX) ? INT_MAX : std::max(1, static_cast<int>(scaled));
+    };
+    return wxSize(side(width), side(height));
+}
+
+wxString ScaledSizeProblem(int width, int height, const PictureSettings& settings)
+{
+    const wxSize size = ScaledPictureSize(width, height, settings);
+    if (static_cast<int64_t>(size.GetWidth()) * size.GetHeight() <= kMaxScaledPixels)
+        return wxString();
+    return wxString::Format(_("The size asked for would scale the picture to %d x %d pixels, and art can be made "
+                              "from at most %d megapixels: ask for fewer columns or rows."),
+                            size.GetWidth(), size.GetHeight(), static_cast<int>(kMaxScaledPixels / 1000000));
 }
 
 wxImage ScaleForGrid(const wxImage& picture, const PictureSettings& settings)

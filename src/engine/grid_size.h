@@ -2,7 +2,10 @@
 // a picture, and the picture scaled so that the grid has the size asked for.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/image.h>
+#include <wx/string.h>
 
 #include "engine/run_settings.h"
 
@@ -20,6 +23,14 @@ GridSize GridSizeOf(int width, int height, const PictureSettings& settings);
 // rows; with both, no more of either). Without either, the picture's own size. Never less
 // than 1 x 1.
 wxSize ScaledPictureSize(int width, int height, const PictureSettings& settings);
+
+// The most pixels a picture may be scaled up to for Columns and Rows: a wxImage counts
+// its bytes (three a pixel) in an int, and the run needs the scaled picture in memory.
+constexpr int64_t kMaxScaledPixels = 600000000;
+
+// Why `width` x `height` cannot be scaled for the Columns and Rows of `settings` (the
+// scaled picture would pass kMaxScaledPixels), in the user's words; empty when it can.
+wxString ScaledSizeProblem(int width, int height, const PictureSettings& settings);
 
 // `picture` scaled to ScaledPictureSize (area averaging when it shrinks), or itself when
 // no size is asked for or the size is its own.

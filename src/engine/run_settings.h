@@ -47,9 +47,13 @@ constexpr int kAutomaticThreshold = -1;
 constexpr int kNoSize = 0;
 constexpr SettingRange kColumnsRange{1, 5000};
 constexpr SettingRange kRowsRange{1, 5000};
+// What the window's spin controls offer when first ticked.
+constexpr int kColumnsStart = 100;
+constexpr int kRowsStart = 50;
 
 // The characters a custom paste target takes.
 constexpr SettingRange kCustomTargetRange{1, 999999999};
+constexpr long kCustomTargetStart = 1000;
 
 // The font size of the document's font wrapper.
 constexpr int kPreviewFontSize = 2;

@@ -89,6 +89,11 @@ KrevoWebControl::KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint&
         InitializeEngine(runtimePath);
     if (!engineRunning)
         return;
+    // The page is drawn without the GPU's compositing. With it, WebKit did not draw again
+    // the part of a page that a closed dialog had covered where the GPU is emulated (virtual
+    // machines, remote and virtual displays): grey rectangles stayed in the preview. A text
+    // page gains nothing from it. The user's own choice in the environment is kept.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     m_view = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
                             wxWebViewBackendDefault, wxBORDER_NONE);
     if (!m_view)
@@ -174,6 +179,18 @@ void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
         RemoveOldCopies();
     }
     event.Skip();
+}
+
+void KrevoWebControl::SetZoom(double zoom)
+{
+    m_zoom = zoom;
+    if (m_view)
+        m_view->SetZoomFactor(static_cast<float>(zoom));
+}
+
+double KrevoWebControl::GetZoom() const
+{
+    return m_view ? m_view->GetZoomFactor() : m_zoom;
 }
 
 wxString KrevoWebControl::GetPageText() const

@@ -1,5 +1,6 @@
-// The preview pane's browser control: a small layer over wxWebView that offers the four
-// operations the program uses (plug-in directory, engine start, construction, open-location).
+// The preview pane's browser control: a small layer over wxWebView that offers the
+// operations the program uses (plug-in directory, engine start, construction, open-location,
+// zoom).
 #pragma once
 
 #include <wx/panel.h>
@@ -45,6 +46,11 @@ public:
     // Text of the page shown (empty when nothing is shown).
     wxString GetPageText() const;
 
+    // The zoom of the page shown, 1 for its own size. It stays for the documents shown
+    // later. Without a view (the engine did not start) it is kept and acts on nothing.
+    void SetZoom(double zoom);
+    double GetZoom() const;
+
 private:
     void OnLoaded(wxWebViewEvent& event);
     // Shows `copy`, a file in the private directory, in place of what is shown.
@@ -59,4 +65,5 @@ private:
     unsigned long m_loadCount = 0;
     unsigned long m_copySerial = 0;
     bool m_loaded = false;
+    double m_zoom = 1;
 };

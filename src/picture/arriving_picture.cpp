@@ -3,6 +3,23 @@
 #include "engine/huge_pages.h"
 #include "picture/bitmap_pixels.h"
 #include "picture/jpeg_rows.h"
+#include "picture/png_rows.h"
+
+namespace {
+
+// The row decoder for pictures of `format`, or null when the format has none.
+std::unique_ptr<RowDecoder> MakeRowDecoder(PictureFormat format, const std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    switch (format) {
+    case PictureFormat::Jpeg: return std::make_unique<JpegRowDecoder>(data, bytes.size());
+    // The bytes are dropped once decoded (ReleaseBytes): those read go back on the way.
+    case PictureFormat::Png: return std::make_unique<PngRowDecoder>(data, bytes.size(), true);
+    default: return nullptr;
+    }
+}
+
+} // namespace
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
     : m_bytes(std::move(bytes)), m_name(name)
@@ -16,9 +33,8 @@ void ArrivingPicture::Open(const PictureLimits& limits)
 {
     const wxString& name = m_name;
     const PictureLoadResult checked = CheckPictureInMemory(m_bytes.data(), m_bytes.size(), name, limits);
-    if (checked.IsOk() && checked.format == PictureFormat::Jpeg) {
-        auto decoder = std::make_unique<JpegRowDecoder>(reinterpret_cast<const unsigned char*>(m_bytes.data()),
-                                                        m_bytes.size());
+    std::unique_ptr<RowDecoder> decoder = checked.IsOk() ? MakeRowDecoder(checked.format, m_bytes) : nullptr;
+    if (decoder) {
         if (decoder->Start()) {
             const int width = decoder->Width();
             const int height = decoder->Height();
@@ -40,7 +56,8 @@ void ArrivingPicture::Open(const PictureLimits& limits)
             return;
         }
         // Pictures the row decoder does not take are left to the library's handler, which
-        // converts CMYK itself and names any failure the usual way.
+        // converts CMYK and keeps a PNG's transparency itself, and names any failure the
+        // usual way.
     }
     if (!checked.IsOk()) {
         m_result = checked;

@@ -1,9 +1,9 @@
 // A picture that can be used while it is still being decoded. A JPEG (other than CMYK and
-// YCCK ones) is only checked and sized when opened; Decode(), run on a thread of the
-// caller's choice, then fills it from the top while the rows already announced by Feed()
-// may be read elsewhere. Every other picture is loaded completely when opened, exactly as
-// LoadPictureFromMemory loads it. Either way the pixels, the checks and the messages are
-// those of the loaders in picture_loading.h.
+// YCCK ones) and a PNG without transparency or interlacing are only checked and sized when
+// opened; Decode(), run on a thread of the caller's choice, then fills it from the top
+// while the rows already announced by Feed() may be read elsewhere. Every other picture is
+// loaded completely when opened, exactly as LoadPictureFromMemory loads it. Either way the
+// pixels, the checks and the messages are those of the loaders in picture_loading.h.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "picture/picture_loading.h"
 #include "engine/row_feed.h"
 
-class JpegRowDecoder;
+class RowDecoder;
 
 class ArrivingPicture {
 public:
@@ -44,7 +44,7 @@ private:
     std::string m_bytes;
     wxString m_name;
     PictureLoadResult m_result;
-    std::unique_ptr<JpegRowDecoder> m_decoder;
+    std::unique_ptr<RowDecoder> m_decoder;
     std::unique_ptr<RowFeed> m_feed;
     bool m_decodingFailed = false;
 };

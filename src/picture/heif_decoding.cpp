@@ -92,9 +92,8 @@ PictureHeader ReadHeifHeader(ByteSource& source, PictureHeader header)
             header.width = storedWidth;
             header.height = storedHeight;
         }
-        // Samples of more than 8 bits are held in 2 bytes, four planes of them.
-        if (heif_image_handle_get_luma_bits_per_pixel(handle) > 8)
-            header.decodingBytesPerPixel = 8;
+        // Decoded into four planes (RGBA) of samples of 1 byte, or of 2 above 8 bits.
+        header.decodingBytesPerPixel = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 8 : 4;
     } catch (const std::bad_alloc&) {
         header.problem = "the file is too large to be held in memory";
     }

@@ -7,28 +7,22 @@
 #include <cstddef>
 #include <memory>
 
-class RowFeed;
+#include "picture/row_decoder.h"
 
-class JpegRowDecoder {
+class JpegRowDecoder : public RowDecoder {
 public:
     // `data` must stay alive and unchanged while the decoder is used.
     JpegRowDecoder(const unsigned char* data, size_t size);
-    ~JpegRowDecoder();
+    ~JpegRowDecoder() override;
     JpegRowDecoder(const JpegRowDecoder&) = delete;
     JpegRowDecoder& operator=(const JpegRowDecoder&) = delete;
 
-    // Reads the header and prepares the decoding. False when the header cannot be read, or
-    // when the picture is stored as CMYK or YCCK, which only the library handler's own
-    // colour conversion turns into the pixels it gives.
-    bool Start();
-    int Width() const;
-    int Height() const;
-
-    // After Start(): decodes every row into `rgb` (Height() rows of Width() * 3 bytes) and
-    // announces them to `feed` as they are done; the last rows are announced only once the
-    // whole file has been read without error. On error, calls feed.Fail() and returns
-    // false. Call at most once.
-    bool DecodeInto(unsigned char* rgb, RowFeed& feed);
+    // False also for a picture stored as CMYK or YCCK, which only the library handler's
+    // own colour conversion turns into the pixels it gives.
+    bool Start() override;
+    int Width() const override;
+    int Height() const override;
+    bool DecodeInto(unsigned char* rgb, RowFeed& feed) override;
 
 private:
     struct State;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 bool MemoryByteSource::ReadAt(uint64_t offset, void* out, size_t count)
@@ -165,7 +164,7 @@ const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 // The IHDR chunk that must follow the signature at `offset`.
 PictureHeader ReadPngAt(Reader& r, PictureHeader h, uint64_t offset)
 {
-    const unsigned char* p = r.Get(offset + 8, 16);
+    const unsigned char* p = r.Get(offset + 8, 18);
     if (!p)
         return Damaged(h, "the header is cut short");
     if (Be32(p) != 13 || std::memcmp(p + 4, "IHDR", 4) != 0)
@@ -176,6 +175,10 @@ PictureHeader ReadPngAt(Reader& r, PictureHeader h, uint64_t offset)
         return Damaged(h, "the width or height is zero");
     if (width > 0x7fffffffu || height > 0x7fffffffu)
         return Damaged(h, "the width or height is out of range");
+    // Samples by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    static const int kSamples[7] = {1, 1, 3, 1, 2, 1, 4};
+    const int depth = p[16], colourType = p[17];
+    h.decodingBytesPerPixel = kSamples[colourType < 7 ? colourType : 6] * (depth > 8 ? 2 : 1);
     return Sized(h, width, height);
 }
 
@@ -219,7 +222,7 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
         if (length < 2)
             break;
         if (IsStartOfFrame(marker) && !haveFrame) {
-            const unsigned char* p = r.Get(pos + 2, 5);
+            const unsigned char* p = r.Get(pos + 2, 6);
             if (!p || length < 8)
                 return Damaged(h, "the frame header is cut short");
             if (p[0] != 8) {
@@ -229,6 +232,7 @@ PictureHeader ReadJpeg(Reader& r, PictureHeader h)
             }
             height = Be16(p + 1);
             width = Be16(p + 3);
+            h.decodingBytesPerPixel = std::max(1, static_cast<int>(p[5]));
             haveFrame = true;
         }
         pos += length;
@@ -308,98 +312,6 @@ bool SkipSubBlocks(Reader& r, uint64_t& pos)
 
 uint64_t ColourTableBytes(unsigned flags) { return (flags & 0x80) ? 3u << ((flags & 7) + 1) : 0; }
 
-// Runs the library's LZW decoding of a frame (its code reading, table building, string
-// lengths and row stepping) without writing pixels, over the data sub-blocks that
-// `nextByte` gives (-1 at their end). Returns a problem when the library would give up on the data (it
-// then keeps the frame's buffer for ever) or would follow a code that is not in the
-// table yet (it would read table entries that were never written); nullptr otherwise.
-const char* CheckGifData(const std::function<int()>& nextByte, int codeSize, uint32_t width, uint32_t height,
-                         bool interlaced, int64_t& written)
-{
-    written = 0;
-    constexpr int kTableSize = 4096 + 1;
-    unsigned restBits = 0;
-    int restBytes = 0;
-    unsigned lastByte = 0;
-    // The library's getcode: codes of `bits` bits, least significant bit first, across
-    // sub-blocks; a zero-length sub-block or the end of the data reads as end of data.
-    auto nextCode = [&](int bits, int endCode) -> int {
-        unsigned mask = (1u << bits) - 1;
-        unsigned code = (lastByte >> (8 - restBits)) & mask;
-        while (bits > static_cast<int>(restBits)) {
-            if (restBytes == 0) {
-                restBytes = nextByte();
-                if (restBytes <= 0)
-                    return endCode;
-            }
-            lastByte = static_cast<unsigned>(nextByte());
-            mask = (1u << (bits - restBits)) - 1;
-            code += (lastByte & mask) << restBits;
-            --restBytes;
-            restBits += 8;
-        }
-        restBits -= bits;
-        return static_cast<int>(code);
-    };
-
-    const int clearCode = 1 << codeSize;
-    const int endCode = clearCode + 1;
-    int bits = codeSize + 1;
-    int freeCode = clearCode + 2;
-    int maxCode = (1 << bits) - 1;
-    int lastCode = -1;
-    uint32_t x = 0, y = 0;
-    int pass = 1;
-    std::vector<int> length(kTableSize, 1); // string length of each code
-    for (;;) {
-        const int readCode = nextCode(bits, endCode);
-        if (readCode == endCode)
-            return nullptr;
-        if (readCode == clearCode) {
-            bits = codeSize + 1;
-            freeCode = clearCode + 2;
-            maxCode = (1 << bits) - 1;
-            lastCode = -1;
-            continue;
-        }
-        if (readCode > freeCode || (readCode == freeCode && lastCode == -1))
-            return "the picture data uses a code before it is defined";
-        const int stringLength = readCode == freeCode ? length[lastCode] + 1 : length[readCode];
-        if (stringLength - 1 >= kTableSize)
-            return "the picture data is broken";
-        if (lastCode != -1) {
-            if (freeCode > maxCode)
-                return "the picture data overfills the code table";
-            length[freeCode] = length[lastCode] + 1;
-            ++freeCode;
-            if (freeCode > maxCode && bits < 12) {
-                ++bits;
-                maxCode = (1 << bits) - 1;
-            }
-        }
-        // The string's pixels, stepping rows as the library does; it stops at the end.
-        for (int i = 0; i < stringLength; ++i) {
-            ++written;
-            if (++x < width)
-                continue;
-            x = 0;
-            if (!interlaced) {
-                if (++y >= height)
-                    return nullptr;
-                continue;
-            }
-            y += pass == 1 || pass == 2 ? 8 : pass == 3 ? 4 : 2;
-            while (y >= height) {
-                ++pass;
-                if (pass > 4)
-                    return nullptr;
-                y = pass == 2 ? 4 : pass == 3 ? 2 : 1;
-            }
-        }
-        lastCode = readCode;
-    }
-}
-
 // Finds the first frame and rebuilds the file around it alone: header (as GIF87a),
 // screen descriptor, global colour table, the frame's graphic control extension,
 // descriptor, local colour table, code size and its whole data sub-blocks, terminator.
@@ -436,7 +348,7 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
             continue;
         }
         if (type != 0x2C)
-            continue; // stray byte between blocks; the decoder skips it too
+            continue; // a stray byte between blocks is skipped
         const unsigned char* d = r.Get(pos, 9);
         if (!d)
             return Damaged(h, "the picture descriptor is cut short");
@@ -461,11 +373,13 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
         // Whole sub-blocks, then what there is of a cut-short one.
         const uint64_t dataAt = pos;
         uint64_t partialAt = 0, partialLength = 0;
+        bool endsInBlock = false;
         for (;;) {
             const int length = r.U8(pos);
             if (length <= 0)
                 break;
             if (!r.Has(pos + 1, static_cast<uint64_t>(length))) {
+                endsInBlock = true;
                 partialAt = pos + 1;
                 partialLength = r.Size() - partialAt;
                 break;
@@ -473,23 +387,8 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
             pos += 1 + static_cast<uint64_t>(length);
         }
         const uint64_t wholeEnd = pos;
-        uint64_t next = dataAt;
-        uint64_t partialRead = 0;
-        bool partialLengthGiven = false;
-        auto nextByte = [&]() -> int {
-            if (next < wholeEnd)
-                return r.U8(next++);
-            if (partialLength == 0)
-                return -1;
-            if (!partialLengthGiven) {
-                partialLengthGiven = true;
-                return static_cast<int>(partialLength);
-            }
-            return partialRead < partialLength ? r.U8(partialAt + partialRead++) : -1;
-        };
-        h.gifInterlaced = (frameFlags & 0x40) != 0;
-        if (const char* problem = CheckGifData(nextByte, codeSize, width, height, h.gifInterlaced, h.gifWrittenPixels))
-            return Damaged(h, problem);
+        // The file ends inside the data: in a sub-block, or before the terminator.
+        h.gifDataCutShort = endsInBlock || !r.Has(pos, 1);
 
         std::vector<StreamPiece> pieces;
         AddLiteralPiece(pieces, "GIF87a" + screen);
@@ -505,6 +404,7 @@ PictureHeader ReadGif(Reader& r, PictureHeader h)
         }
         AddLiteralPiece(pieces, std::string("\0\x3B", 2));
         h.decoderInput = std::move(pieces);
+        h.decodingBytesPerPixel = 1;
         return Sized(h, width, height);
     }
 }
@@ -570,6 +470,7 @@ PictureHeader CheckDib(PictureHeader h, const DibInfo& dib, bool icon)
         h.problem = "run-length compressed (RLE) bitmaps are not read";
         return h;
     }
+    h.decodingBytesPerPixel = std::max<int64_t>(1, (dib.bitsPerPixel + 7) / 8);
     return Sized(h, dib.width, height < 0 ? -height : height);
 }
 
@@ -803,6 +704,7 @@ PictureHeader ReadPnm(Reader& r, PictureHeader h)
                                 std::to_string(height) + "\n" + std::to_string(maximum) + "\n");
     AddSourcePiece(pieces, samples, r.Size() - samples);
     h.decoderInput = std::move(pieces);
+    h.decodingBytesPerPixel = (kind == '3' || kind == '6' ? 3 : 1) * (maximum > 255 ? 2 : 1);
     if (kind == '5' || kind == '6') {
         const uint64_t sampleBytes = maximum > 255 ? 2 : 1;
         h.neededPixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * (kind == '6' ? 3 : 1) *
@@ -846,6 +748,7 @@ PictureHeader ReadPcx(Reader& r, PictureHeader h)
         h.dataCutShort = true;
         h.problem = "the picture data is cut short";
     }
+    h.decodingBytesPerPixel = planes;
     return Sized(h, width, height);
 }
 
@@ -886,6 +789,7 @@ PictureHeader ReadTga(Reader& r, PictureHeader h)
     }
     if (width <= 0 || height <= 0)
         return Damaged(h, "the width or height is zero or negative");
+    h.decodingBytesPerPixel = (p[16] + 7) / 8;
     if (imageType == 1 || imageType == 2 || imageType == 3) {
         // Uncompressed: the pixels follow the identification field and the colour map.
         const uint64_t pixelsAt =

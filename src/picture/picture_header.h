@@ -10,8 +10,6 @@
 //                  right or bottom edge before the left or top one;
 //   PNM            a maximum sample value of 0, or one that wraps to 0 (division by zero);
 //   TGA            a colour-mapped picture without a colour map, or the reverse;
-//   GIF            an LZW code size outside 2..8 (reads past the decoder's tables), a frame
-//                  of zero width or height (writes past the frame);
 //   JPEG           more scans than a picture needs (each scan costs a pass over the picture).
 // The decoders for ANI, IFF and XPM trust their headers in ways a header check cannot
 // cover (frame tables sized from the file, library assertions on malformed colour tables),
@@ -19,7 +17,8 @@
 //
 // Some inputs are handed to the decoder rewritten (decoderInput): a GIF is cut down to
 // its first frame, marked as a single-picture GIF87a, so that the decoder neither decodes
-// nor allocates the other frames; a PNM gets a plain header with the same width, height
+// nor allocates the other frames, with its data ended by a terminator where the file is
+// cut short inside it; a PNM gets a plain header with the same width, height
 // and maximum, so that the decoder's header reading sees exactly what was checked here.
 #pragma once
 
@@ -81,16 +80,15 @@ struct PictureHeader {
     int64_t height = 0;
     // The largest side the decoder itself accepts (BMP and icons: 32767), or 0 for none.
     int64_t formatMaxSide = 0;
-    // Bytes a pixel takes while the decoder works on it, where that can exceed the decoded
-    // picture's 4 (TIFF: samples times their bytes); 0 where it cannot.
+    // Bytes a pixel takes in its stored form (its samples times their bytes: 8 for 16-bit
+    // RGBA), which the decoder reads and, for some formats, holds whole besides the
+    // decoded picture; the decoding budget (picture_loading.h) is checked against it.
     int64_t decodingBytesPerPixel = 0;
     // JPEG: the number of scans up to the end of the picture.
     int jpegScans = 0;
-    // GIF: the pixels of the first frame that its data fills, in the order the decoder
-    // writes them (rows top to bottom, or the four passes of an interlaced frame). The
-    // decoder leaves the others unset.
-    int64_t gifWrittenPixels = 0;
-    bool gifInterlaced = false;
+    // GIF: the file ends inside the first frame's data (the decoder input then ends that
+    // data where the file does).
+    bool gifDataCutShort = false;
     // What is wrong, for Damaged: a lower-case phrase such as "the width is zero". For a
     // picture whose size can be read but whose data is too short to hold it (refused once
     // the size is found to be within the limits), the phrase saying so.
@@ -109,7 +107,7 @@ struct PictureHeader {
 // heif_decoding.h, svg_decoding.h), which parse the file's structure but decode no pixels.
 
 // Reads the format and picture size. Reads only what it needs, except for JPEG (the
-// scans are counted to the end of the picture) and GIF (the first frame is measured).
+// scans are counted to the end of the picture) and GIF (the first frame's data blocks are walked).
 PictureHeader ReadPictureHeader(ByteSource& source);
 
 // Total length of the decoder input described by `pieces`.

@@ -32,14 +32,19 @@ PictureOpening Refused(PictureLoadStatus status, std::string message)
 
 // Reads a picture's bytes from a file descriptor or a stream, at most
 // kMaxPictureFileBytes, and stops early when the first bytes are of no picture format
-// (what was read then goes to the loader, which names the problem).
+// (what was read then goes to the loader, which names the problem) or when they are
+// enough for the loader to refuse the picture as too large for `limits` (so that a
+// refused picture is never read whole).
 class PictureBytesReader {
 public:
-    PictureBytesReader(std::string name, std::string& bytes) : m_name(std::move(name)), m_bytes(bytes) {}
+    PictureBytesReader(std::string name, const PictureLimits& limits, std::string& bytes)
+        : m_name(std::move(name)), m_limits(limits), m_bytes(bytes)
+    {
+    }
 
     // Takes `count` more bytes from `from` (or the ones already in place at the end of
     // the buffer when `from` is null). False when reading must stop: the format is
-    // unknown, or (with Problem() set) the cap is passed.
+    // unknown, or (with Problem() set) the cap is passed or the picture is too large.
     bool Take(const char* from, size_t count)
     {
         if (m_filled + count > kMaxPictureFileBytes)
@@ -61,12 +66,22 @@ public:
 
     size_t Filled() const { return m_filled; }
     bool Recognised() const { return m_recognised; }
-    // Reading the first bytes: look at them now.
+    // Reading the first bytes: look at them now. A picture that the loader's checks find too
+    // large from them alone is refused with the loader's message (more bytes can make a
+    // header readable, never a picture smaller).
     bool Recognise()
     {
         m_recognised = true;
         MemoryByteSource first(m_bytes.data(), m_filled);
-        return ReadPictureHeader(first).format != PictureFormat::Unknown;
+        if (ReadPictureHeader(first).format == PictureFormat::Unknown)
+            return false;
+        const PictureLoadResult checked =
+            CheckPictureInMemory(m_bytes.data(), m_filled, wxString::FromUTF8(m_name.c_str()), m_limits);
+        if (checked.status == PictureLoadStatus::TooLarge) {
+            m_problem = checked.message.utf8_string();
+            return false;
+        }
+        return true;
     }
     const std::string& Problem() const { return m_problem; }
 
@@ -79,6 +94,7 @@ private:
     }
 
     const std::string m_name;
+    const PictureLimits& m_limits;
     std::string& m_bytes;
     size_t m_filled = 0;
     bool m_recognised = false;
@@ -101,7 +117,8 @@ PictureOpening MissingFile(const std::string& path, int error)
 }
 
 // Reads the file at `path` into `bytes`; a refusal when it cannot be read.
-PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, std::string& bytes)
+PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, const PictureLimits& limits,
+                        std::string& bytes)
 {
     struct stat info {};
     if (path.empty())
@@ -117,7 +134,7 @@ PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, std::st
     if (fd < 0)
         return MissingFile(path, errno);
     const bool known = ::fstat(fd, &info) == 0;
-    PictureBytesReader reader(path, bytes);
+    PictureBytesReader reader(path, limits, bytes);
     // A file of known size is read straight into its place, once its first bytes show a
     // picture; anything else (a pipe, a device, a file that grows while it is read) in
     // pieces.
@@ -159,9 +176,9 @@ PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, std::st
     return read;
 }
 
-PictureOpening ReadStream(std::istream& in, std::string& bytes)
+PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::string& bytes)
 {
-    PictureBytesReader reader("standard input", bytes);
+    PictureBytesReader reader("standard input", limits, bytes);
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (!reader.Take(buffer, static_cast<size_t>(in.gcount())))
@@ -196,7 +213,7 @@ PictureOpening OpenPicture(const std::string& path, std::istream& standardInput,
     if (path != "-")
         return OpenPictureFile(path, limits, kinds);
     std::string bytes;
-    PictureOpening read = ReadStream(standardInput, bytes);
+    PictureOpening read = ReadStream(standardInput, limits, bytes);
     if (read.status != PictureLoadStatus::Ok)
         return read;
     return OpenPictureBytes(std::move(bytes), "standard input", limits);
@@ -205,7 +222,7 @@ PictureOpening OpenPicture(const std::string& path, std::istream& standardInput,
 PictureOpening OpenPictureFile(const std::string& path, const PictureLimits& limits, PictureFileKinds kinds)
 {
     std::string bytes;
-    PictureOpening read = ReadFile(path, kinds, bytes);
+    PictureOpening read = ReadFile(path, kinds, limits, bytes);
     if (read.status != PictureLoadStatus::Ok)
         return read;
     return OpenPictureBytes(std::move(bytes), path, limits);

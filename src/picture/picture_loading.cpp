@@ -1,7 +1,10 @@
 #include "picture/picture_loading.h"
 
+#include "picture/decoder_input.h"
+#include "picture/gif_decoding.h"
 #include "picture/heif_decoding.h"
 #include "picture/svg_decoding.h"
+#include "picture/tiff_data.h"
 #include "picture/webp_decoding.h"
 
 #include <algorithm>
@@ -19,48 +22,21 @@
 
 namespace {
 
-// A seekable stream over the decoder input: pieces of the source and literal bytes.
+// The decoder input as a seekable stream, for the library's image handlers.
 class PieceInputStream : public wxInputStream {
 public:
-    PieceInputStream(ByteSource& source, const std::vector<StreamPiece>& pieces) : m_source(source)
-    {
-        if (pieces.empty()) {
-            StreamPiece whole;
-            whole.length = source.Size();
-            m_pieces.push_back(whole);
-        } else {
-            m_pieces = pieces;
-        }
-        for (const StreamPiece& piece : m_pieces) {
-            m_starts.push_back(m_total);
-            m_total += piece.literal.empty() ? piece.length : piece.literal.size();
-        }
-    }
+    PieceInputStream(ByteSource& source, const std::vector<StreamPiece>& pieces) : m_input(source, pieces) {}
 
-    wxFileOffset GetLength() const override { return static_cast<wxFileOffset>(m_total); }
+    wxFileOffset GetLength() const override { return static_cast<wxFileOffset>(m_input.Length()); }
     bool IsSeekable() const override { return true; }
 
 protected:
     size_t OnSysRead(void* buffer, size_t size) override
     {
-        unsigned char* dest = static_cast<unsigned char*>(buffer);
-        size_t done = 0;
-        while (done < size && m_pos < m_total) {
-            const size_t i = PieceAt(m_pos);
-            const StreamPiece& piece = m_pieces[i];
-            const uint64_t within = m_pos - m_starts[i];
-            const uint64_t pieceLength = piece.literal.empty() ? piece.length : piece.literal.size();
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(size - done, pieceLength - within));
-            if (!piece.literal.empty()) {
-                std::memcpy(dest + done, piece.literal.data() + within, n);
-            } else if (!m_source.ReadAt(piece.offset + within, dest + done, n)) {
-                m_lasterror = wxSTREAM_READ_ERROR;
-                return done;
-            }
-            done += n;
-            m_pos += n;
-        }
-        if (done < size)
+        const size_t done = m_input.Read(buffer, size);
+        if (m_input.Failed())
+            m_lasterror = wxSTREAM_READ_ERROR;
+        else if (done < size)
             m_lasterror = wxSTREAM_EOF;
         return done;
     }
@@ -69,30 +45,19 @@ protected:
     {
         wxFileOffset base = 0;
         if (mode == wxFromCurrent)
-            base = static_cast<wxFileOffset>(m_pos);
+            base = static_cast<wxFileOffset>(m_input.Position());
         else if (mode == wxFromEnd)
-            base = static_cast<wxFileOffset>(m_total);
+            base = static_cast<wxFileOffset>(m_input.Length());
         const wxFileOffset target = base + offset;
-        if (target < 0 || static_cast<uint64_t>(target) > m_total)
+        if (target < 0 || !m_input.Seek(static_cast<uint64_t>(target)))
             return wxInvalidOffset;
-        m_pos = static_cast<uint64_t>(target);
         return target;
     }
 
-    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_pos); }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_input.Position()); }
 
 private:
-    size_t PieceAt(uint64_t pos) const
-    {
-        const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-        return static_cast<size_t>(it - m_starts.begin()) - 1;
-    }
-
-    ByteSource& m_source;
-    std::vector<StreamPiece> m_pieces;
-    std::vector<uint64_t> m_starts;
-    uint64_t m_total = 0;
-    uint64_t m_pos = 0;
+    DecoderInput m_input;
 };
 
 wxBitmapType LibraryType(PictureFormat format)
@@ -100,7 +65,6 @@ wxBitmapType LibraryType(PictureFormat format)
     switch (format) {
     case PictureFormat::Png: return wxBITMAP_TYPE_PNG;
     case PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
-    case PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
     case PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
     case PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
     case PictureFormat::Pnm: return wxBITMAP_TYPE_PNM;
@@ -149,40 +113,43 @@ wxString TooLargeMessage(const wxString& name, PictureFormat format, int64_t wid
 
 wxString FormatList() { return "PNG, JPEG, GIF, BMP, TIFF, PNM, TGA, PCX, ICO, CUR, WebP, AVIF, HEIC, SVG"; }
 
-// The GIF decoder leaves the pixels that the frame's data does not reach unset (whatever
-// the memory held): they become white, so that a cut-short GIF always gives the same
-// picture. `written` counts the pixels set, in the order the decoder sets them.
-void WhitenUnwrittenGifPixels(wxImage& image, int64_t written, bool interlaced)
+// The part of `needed` that `present` lacks, in whole percent (at least 1).
+wxString MissingPercent(uint64_t needed, uint64_t present)
 {
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    if (written >= static_cast<int64_t>(width) * height)
-        return;
-    unsigned char* data = image.GetData();
-    int64_t seen = 0;
-    auto visitRow = [&](int row) {
-        const int64_t from = written > seen ? written - seen : 0;
-        if (from < width)
-            std::memset(data + (static_cast<size_t>(row) * width + static_cast<size_t>(from)) * 3, 255,
-                        static_cast<size_t>(width - from) * 3);
-        seen += width;
-    };
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            visitRow(y);
-        return;
-    }
-    static const int kStart[4] = {0, 4, 2, 1};
-    static const int kStep[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = kStart[pass]; y < height; y += kStep[pass])
-            visitRow(y);
+    const double missing = 100.0 * static_cast<double>(needed - present) / static_cast<double>(needed);
+    return wxString::Format("%.0f", std::max(1.0, std::floor(missing)));
+}
+
+// A picture that loads with part of its pixel data missing because the file ends early.
+wxString MissingDataWarning(const wxString& name, uint64_t needed, uint64_t present)
+{
+    return wxString::Format(_("%s is cut short: %s%% of its pixel data is missing."), Quoted(name),
+                            MissingPercent(needed, present));
+}
+
+// A picture that loads with part of its pixel data undecodable although the file goes on.
+wxString BrokenDataWarning(const wxString& name, uint64_t needed, uint64_t present)
+{
+    return wxString::Format(_("%s is damaged: %s%% of its pixel data could not be decoded."), Quoted(name),
+                            MissingPercent(needed, present));
 }
 
 void EnsureImageHandlers(wxBitmapType type)
 {
     if (!wxImage::FindHandler(type))
         wxInitAllImageHandlers();
+}
+
+// A format, or a kind of picture in it (`problem`, when not empty), that is not read.
+PictureLoadResult Refused(const wxString& name, PictureFormat format, const std::string& problem)
+{
+    return Failure(PictureLoadStatus::NotAPicture,
+                   problem.empty()
+                       ? wxString::Format(_("%s is %s file, a format that is not read; save it as PNG first."),
+                                          Quoted(name), PictureFormatWithArticle(format))
+                       : wxString::Format(_("%s is %s file: %s; save it as PNG first."), Quoted(name),
+                                          PictureFormatWithArticle(format), wxString::FromUTF8(problem.c_str())),
+                   format);
 }
 
 // Everything that is checked before decoding: the bytes, the format, the header and the
@@ -200,14 +167,7 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
         return Failure(PictureLoadStatus::NotAPicture,
                        wxString::Format(_("%s is not a picture in a format that can be read (%s)."), Quoted(name), FormatList()),
                        format);
-    case HeaderStatus::RefusedFormat:
-        return Failure(PictureLoadStatus::NotAPicture,
-                       header.problem.empty()
-                           ? wxString::Format(_("%s is %s file, a format that is not read; save it as PNG first."),
-                                              Quoted(name), PictureFormatWithArticle(format))
-                           : wxString::Format(_("%s is %s file: %s; save it as PNG first."), Quoted(name), PictureFormatWithArticle(format),
-                                              wxString::FromUTF8(header.problem.c_str())),
-                       format);
+    case HeaderStatus::RefusedFormat: return Refused(name, format, header.problem);
     case HeaderStatus::Damaged:
         return Failure(PictureLoadStatus::NotAPicture,
                        wxString::Format(_("%s looks like %s picture, but it is damaged: %s."), Quoted(name), PictureFormatWithArticle(format),
@@ -250,12 +210,8 @@ PictureLoadResult CheckSource(ByteSource& source, const wxString& name, const Pi
                        wxString::Format(_("%s is %s picture with no pixel data: the file ends after its header."),
                                         Quoted(name), PictureFormatWithArticle(format)),
                        format);
-    if (header.presentPixelBytes < header.neededPixelBytes) {
-        const double missing = 100.0 * static_cast<double>(header.neededPixelBytes - header.presentPixelBytes) /
-                               static_cast<double>(header.neededPixelBytes);
-        checked.warning = wxString::Format(_("%s is cut short: %s%% of its pixel data is missing."),
-                                           Quoted(name), wxString::Format("%.0f", std::max(1.0, std::floor(missing))));
-    }
+    if (header.presentPixelBytes < header.neededPixelBytes)
+        checked.warning = MissingDataWarning(name, header.neededPixelBytes, header.presentPixelBytes);
     checked.status = PictureLoadStatus::Ok;
     checked.format = format;
     return checked;
@@ -309,11 +265,57 @@ PictureLoadResult DecodeWithImageHandler(ByteSource& source, const wxString& nam
         image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
         if (!image.LoadFile(stream, type) || !image.IsOk())
             return PictureDecodingFailed(name, format);
-        if (format == PictureFormat::Gif)
-            WhitenUnwrittenGifPixels(image, header.gifWrittenPixels, header.gifInterlaced);
         result.image = image;
     } catch (const std::bad_alloc&) {
         return PictureOutOfMemory(name, format);
+    }
+    return result;
+}
+
+// TIFF: the library's handler decodes the first page once libtiff has found it of a kind
+// that the handler decodes, with some of its pixel data decodable (tiff_data.h).
+PictureLoadResult DecodeTiff(ByteSource& source, const wxString& name, const PictureHeader& header)
+{
+    TiffDataCheck data;
+    try {
+        data = CheckTiffData(source);
+    } catch (const std::bad_alloc&) {
+        return PictureOutOfMemory(name, header.format);
+    }
+    if (data.status == TiffDataStatus::Unsupported)
+        return Refused(name, header.format, data.unsupported);
+    if (data.status == TiffDataStatus::Unreadable || data.decodedUnits == 0)
+        return PictureDecodingFailed(name, header.format);
+    PictureLoadResult result = DecodeWithImageHandler(source, name, header);
+    if (result.image.IsOk() && data.decodedUnits < data.units)
+        result.warning = data.cutShort ? MissingDataWarning(name, data.units, data.decodedUnits)
+                                       : BrokenDataWarning(name, data.units, data.decodedUnits);
+    return result;
+}
+
+// GIF: the first frame, decoded by giflib (gif_decoding.h).
+PictureLoadResult DecodeGif(ByteSource& source, const wxString& name, const PictureHeader& header)
+{
+    PictureLoadResult result;
+    result.format = header.format;
+    try {
+        DecoderInput input(source, header.decoderInput);
+        GifFrame frame;
+        switch (DecodeGifFrame(input, header.width, header.height, frame)) {
+        case GifDecodeStatus::Broken: return PictureDecodingFailed(name, header.format);
+        case GifDecodeStatus::OutOfMemory: return PictureOutOfMemory(name, header.format);
+        case GifDecodeStatus::Ok: break;
+        }
+        result.image = frame.image;
+        if (frame.decodedPixels < frame.pixels)
+            result.warning =
+                header.gifDataCutShort
+                    ? MissingDataWarning(name, static_cast<uint64_t>(frame.pixels),
+                                         static_cast<uint64_t>(frame.decodedPixels))
+                    : BrokenDataWarning(name, static_cast<uint64_t>(frame.pixels),
+                                        static_cast<uint64_t>(frame.decodedPixels));
+    } catch (const std::bad_alloc&) {
+        return PictureOutOfMemory(name, header.format);
     }
     return result;
 }
@@ -324,11 +326,14 @@ PictureLoadResult LoadFromSource(ByteSource& source, const wxString& name, const
     PictureLoadResult checked = CheckSource(source, name, limits, header);
     if (!checked.IsOk())
         return checked;
-    PictureLoadResult result = DecodedByOwnLibrary(header.format) ? DecodeWithOwnLibrary(source, name, header)
-                                                                   : DecodeWithImageHandler(source, name, header);
+    PictureLoadResult result = header.format == PictureFormat::Gif    ? DecodeGif(source, name, header)
+                               : header.format == PictureFormat::Tiff ? DecodeTiff(source, name, header)
+                               : DecodedByOwnLibrary(header.format)   ? DecodeWithOwnLibrary(source, name, header)
+                                                                      : DecodeWithImageHandler(source, name, header);
     if (!result.image.IsOk())
         return result;
-    result.warning = checked.warning;
+    if (result.warning.empty())
+        result.warning = checked.warning;
     const PictureFormat format = header.format;
 
     const int64_t width = result.image.GetWidth();

@@ -16,15 +16,25 @@
 //   256 scans in a JPEG (kMaxJpegScans). Progressive photos use about 10; every scan
 //   makes the decoder pass over the whole picture, so a small file with thousands of
 //   empty scans would keep it busy for minutes.
+//   512 MB of pixels in their stored form (kMaxDecodingBytes): width x height x the
+//   stored bytes of a pixel from the header (8 for 16-bit RGBA). The file is held in
+//   memory while it is decoded and some decoders hold the stored pixels whole besides the
+//   decoded picture (TIFF's RGBA raster, TGA), so this keeps any accepted picture within
+//   1.5 GB; it refuses 16-bit pictures of more than about 67 (RGBA) to 89 (RGB)
+//   megapixels.
 //
-// Formats read: PNG, JPEG, GIF (the first frame), BMP, TIFF (the first page), PNM (P2,
-// P3, P5, P6), TGA, PCX (8 and 24 bits), ICO and CUR (the largest entry). ANI, IFF and
-// XPM files are recognised and refused (picture_header.h tells why), as are PBM and PAM.
+// Formats read: PNG, JPEG, GIF (the first frame, decoded by giflib: gif_decoding.h), BMP,
+// TIFF (the first page, checked by libtiff first: tiff_data.h), PNM (P2, P3, P5, P6), TGA,
+// PCX (8 and 24 bits), ICO and CUR (the largest entry). ANI, IFF and XPM files are
+// recognised and refused (picture_header.h tells why), as are PBM and PAM.
 // WebP (still pictures), AVIF, HEIC (the primary picture) and SVG are read by their own
 // libraries (webp_decoding.h, heif_decoding.h, svg_decoding.h); an SVG is drawn at its
 // own size, or 1024 pixels on its long side when it gives none, up to 32767 pixels a side.
 // A picture whose data is cut short may still load, with its missing part filled in by
-// the decoder (JPEG: grey), as image viewers show it.
+// the decoder (JPEG: grey, GIF: white or the earlier passes, TIFF: black), as image
+// viewers show it; for binary PNM, TGA, GIF and TIFF the result's warning says how much is
+// missing. A TIFF of a kind that is not decoded (floating-point samples, say) is named as
+// such.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +46,7 @@
 #include "picture/picture_header.h"
 
 constexpr int64_t kMaxPicturePixels = 100000000;
-// The most bytes a decoder may hold for a picture's pixels in their stored form (a TIFF of
-// many samples a pixel, or of 16-bit samples, takes more than the decoded picture).
+// The most bytes of a picture's pixels in their stored form (see the limits above).
 constexpr int64_t kMaxDecodingBytes = int64_t{512} << 20;
 // The most bytes read from any file, pipe, device or standard input for one picture.
 constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 30;

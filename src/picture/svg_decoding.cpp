@@ -123,6 +123,7 @@ PictureHeader ReadSvgHeader(ByteSource& source, PictureHeader header)
     header.status = HeaderStatus::Ok;
     header.width = width;
     header.height = height;
+    header.decodingBytesPerPixel = 4; // drawn on a 32-bit surface
     header.formatMaxSide = kSvgMaxSide;
     return header;
 }

@@ -39,8 +39,8 @@ PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header)
     header.status = HeaderStatus::Ok;
     header.width = features.width;
     header.height = features.height;
-    if (features.has_animation)
-        header.decodingBytesPerPixel = 8;
+    // Decoded into RGBA; the frames of an animation are put together on a second canvas.
+    header.decodingBytesPerPixel = features.has_animation ? 8 : 4;
     return header;
 }
 

@@ -1,6 +1,8 @@
 // The art bar, a pane below the preview: where the art is pasted (the Paste into group),
 // the box to copy, Copy and Save As with their keys, the preview's dark background, and
 // the offer of the widest art that fits when a line does not.
+#include <vector>
+
 #include <wx/accel.h>
 #include <wx/aui/aui.h>
 #include <wx/button.h>
@@ -10,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 #include "engine/conversion_settings.h"
 #include "engine/status_text.h"
@@ -28,6 +31,10 @@ const long KrevoImgFrame::ID_BUTTONFIT = wxNewId();
 
 namespace {
 
+// Room around each control group of the bar, and between two groups on one line.
+constexpr int kArtBarMargin = 4;
+constexpr int kArtBarGroupGap = 8;
+
 // "(all of 12)" while the whole art is chosen, "of 12" for one box.
 wxString BoxCountText(long chosen, size_t boxes)
 {
@@ -44,15 +51,14 @@ void KrevoImgFrame::CreateArtBar()
     const int centre = wxALIGN_CENTER_VERTICAL;
     PanelArt = new wxPanel(this, ID_PANELART, at, size, wxTAB_TRAVERSAL | wxNO_BORDER, "ID_PANELART");
 
-    auto* pasteRow = new wxBoxSizer(wxHORIZONTAL);
-    CreatePasteGroup(pasteRow);
-    pasteRow->AddStretchSpacer();
+    auto* pasteGroup = new wxBoxSizer(wxHORIZONTAL);
+    auto* customGroup = new wxBoxSizer(wxHORIZONTAL);
+    CreatePasteGroup(pasteGroup, customGroup);
     CheckBoxDark = new wxCheckBox(PanelArt, ID_CHECKBOXDARK, _("Dark background"), at, size, 0,
                                   wxDefaultValidator, "ID_CHECKBOXDARK");
     CheckBoxDark->SetToolTip(_("Show the art as a chat with a dark theme shows it: light text on a dark ground"));
-    pasteRow->Add(CheckBoxDark, 0, centre | wxLEFT, 8);
 
-    auto* boxRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* boxGroup = new wxBoxSizer(wxHORIZONTAL);
     StaticTextBox = new wxStaticText(PanelArt, ID_STATICTEXTBOX, _("Box"), at, size, 0, "ID_STATICTEXTBOX");
     SpinCtrlBox = new wxSpinCtrl(PanelArt, ID_SPINCTRLBOX, "0", at, wxSize(120, -1), wxSP_ARROW_KEYS, 0, 0, 0,
                                  "ID_SPINCTRLBOX");
@@ -71,23 +77,37 @@ void KrevoImgFrame::CreateArtBar()
     // Exactly as wide as their labels and a little room on both sides.
     for (wxButton* button : {ButtonCopy, ButtonSave, ButtonFit})
         button->SetMinSize(wxSize(button->GetBestSize().x + 16, -1));
-    boxRow->Add(StaticTextBox, 0, centre | wxRIGHT, 6);
-    boxRow->Add(SpinCtrlBox, 0, centre | wxRIGHT, 4);
-    boxRow->Add(StaticTextBoxCount, 0, centre | wxRIGHT, 8);
-    boxRow->Add(ButtonCopy, 0, centre | wxRIGHT, 4);
-    boxRow->Add(ButtonSave, 0, centre);
-    boxRow->AddStretchSpacer();
-    boxRow->Add(ButtonFit, 0, centre | wxLEFT, 8);
+    boxGroup->Add(StaticTextBox, 0, centre | wxRIGHT, 6);
+    boxGroup->Add(SpinCtrlBox, 0, centre | wxRIGHT, 4);
+    boxGroup->Add(StaticTextBoxCount, 0, centre);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(ButtonCopy, 0, centre | wxRIGHT, 4);
+    buttons->Add(ButtonSave, 0, centre);
 
-    auto* bar = new wxBoxSizer(wxVERTICAL);
-    bar->Add(pasteRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
-    bar->Add(boxRow, 0, wxEXPAND | wxALL, 4);
+    // The groups one after the other, on as many lines as the bar's width asks: one line
+    // beside a wide preview, up to one line a group beside a narrow one. A group is never
+    // split, and a line does not start with the space between groups.
+    auto* bar = new wxWrapSizer(wxHORIZONTAL, wxREMOVE_LEADING_SPACES);
+    bar->Add(pasteGroup, 0, centre | wxALL, kArtBarMargin);
+    bar->Add(customGroup, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(CheckBoxDark, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(boxGroup, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(buttons, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(ButtonFit, 0, centre | wxALL, kArtBarMargin);
     PanelArt->SetSizer(bar);
+    // Laid out by LayOutArtBar, which also sets the pane's height.
+    PanelArt->SetAutoLayout(false);
+    PanelArt->Bind(wxEVT_SIZE, &KrevoImgFrame::OnArtBarSize, this);
 }
 
 void KrevoImgFrame::AddArtBarPane()
 {
-    // Below the preview, as high as its two rows and never higher.
+    // Below the preview, as high as its lines of groups and never higher (see
+    // LayOutArtBar, which follows the bar's width).
     const wxSize best = PanelArt->GetSizer()->GetMinSize();
     AuiManager1->AddPane(PanelArt, wxAuiPaneInfo()
                                        .Name("Art")
@@ -110,10 +130,12 @@ void KrevoImgFrame::AddArtBarPane()
 void KrevoImgFrame::BindArtHandlers()
 {
     // The keys work wherever the focus is in the window.
-    wxAcceleratorEntry keys[2];
-    keys[0].Set(wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_BUTTONCOPY);
-    keys[1].Set(wxACCEL_CTRL, 'S', ID_BUTTONSAVE);
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    std::vector<wxAcceleratorEntry> keys = {
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_BUTTONCOPY),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'S', ID_BUTTONSAVE),
+    };
+    BindPreviewZoom(keys);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     Bind(wxEVT_BUTTON, &KrevoImgFrame::OnCopy, this, ID_BUTTONCOPY);
     Bind(wxEVT_MENU, &KrevoImgFrame::OnCopy, this, ID_BUTTONCOPY);
     Bind(wxEVT_BUTTON, &KrevoImgFrame::OnSaveAs, this, ID_BUTTONSAVE);
@@ -147,14 +169,14 @@ void KrevoImgFrame::RefreshArtBar()
         ButtonFit->SetToolTip(OverLongLineSentence(m_art.boxes, m_art.settings.target, m_art.fittingColumns));
     }
     ButtonFit->Show(offer);
-    PanelArt->Layout();
+    LayOutArtBar();
 }
 
 void KrevoImgFrame::OnBoxChoice(wxCommandEvent& event)
 {
     (void)event;
     StaticTextBoxCount->SetLabel(BoxCountText(SpinCtrlBox->GetValue(), m_art.made ? m_art.boxes.Count() : 0));
-    PanelArt->Layout();
+    LayOutArtBar();
 }
 
 void KrevoImgFrame::ShowArtDocument(const wxString& body)

@@ -19,6 +19,7 @@
 #include <wx/window.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/grid_size.h"
 #include "engine/status_text.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
@@ -76,7 +77,17 @@ void KrevoImgFrame::StartConversion()
 {
     if (!EnsureSourcePicture())
         return;
+    const wxString sizeProblem = SizeProblem();
+    if (!sizeProblem.empty()) {
+        ShowErrorMessage(sizeProblem, _("Size in characters"));
+        return;
+    }
     StartRun();
+}
+
+wxString KrevoImgFrame::SizeProblem() const
+{
+    return ScaledSizeProblem(m_picture.GetWidth(), m_picture.GetHeight(), PanelSettings());
 }
 
 void KrevoImgFrame::RetireRun()
@@ -130,6 +141,12 @@ void KrevoImgFrame::FollowSettings()
 {
     if (!m_picture.IsOk() || MakeTheSameArt(PanelSettings(), m_followedSettings))
         return;
+    // A size passed on the way to another is told in the status bar, not in a message box.
+    const wxString sizeProblem = SizeProblem();
+    if (!sizeProblem.empty()) {
+        StatusBar1->SetStatusText(sizeProblem, 0);
+        return;
+    }
     StartRun();
 }
 

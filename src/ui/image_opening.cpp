@@ -1,12 +1,15 @@
-// Opening a picture: the "Open New Image" button and the prompt of the first Calculate
-// click. The frame keeps the picture as loaded; the image view shows a copy of it as the
-// Picture group reads it.
+// Opening a picture: the "Open New Image" button, the prompt of a Calculate click with no
+// picture shown, and the other ways in (recent files, a drop, a paste, the command line),
+// which all end in ShowPictureFromFile or, for pasted bytes, OpenPastedPicture. The frame
+// keeps the picture as loaded; the image view shows a copy of it as the Picture group
+// reads it.
 #include <wx/button.h>
-#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 
 #include "engine/conversion_settings.h"
 #include "picture/picture_input.h"
@@ -16,10 +19,10 @@
 
 wxString KrevoImgFrame::SelectImageFile()
 {
-    if (m_fileSelector)
-        return m_fileSelector(this);
-    return wxFileSelector("Select an Image to Convert", wxEmptyString, wxEmptyString, wxEmptyString,
-                          "Any Image File|*.*", wxFD_OPEN, this, -1, -1);
+    const wxString path = m_fileSelector ? m_fileSelector(this) : RunPictureDialog(this, PictureDialog());
+    if (!path.empty())
+        m_lastFolder = wxFileName(path).GetPath();
+    return path;
 }
 
 void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& caption)
@@ -34,8 +37,26 @@ void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& ca
 void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
 {
     // The loader checks the picture's size before decoding it and turns every failure into
-    // one message, which goes to the user through the library's error log.
+    // one message.
     const PictureLoadResult loaded = LoadPicture(path);
+    ShowLoadedPicture(loaded);
+    if (loaded.IsOk()) {
+        m_recentFiles->AddFileToHistory(path);
+    } else if (loaded.status == PictureLoadStatus::NotFound) {
+        // A recent file that has gone away leaves the list.
+        for (size_t i = 0; i < m_recentFiles->GetCount(); ++i) {
+            if (m_recentFiles->GetHistoryFile(i) == path) {
+                m_recentFiles->RemoveFileFromHistory(i);
+                break;
+            }
+        }
+    }
+}
+
+void KrevoImgFrame::ShowLoadedPicture(const PictureLoadResult& loaded)
+{
+    // The message goes to the user through the library's error log: a box once events
+    // run, also when the picture came with a drop or at start-up.
     if (!loaded.IsOk())
         wxLogError("%s", loaded.message);
     SetPicture(loaded.IsOk() ? loaded.image : wxImage());
@@ -50,18 +71,48 @@ void KrevoImgFrame::SetPicture(const wxImage& picture)
     PictureReplaced();
     m_viewPicture = ViewCopy(picture);
     m_automaticThreshold = AutomaticThresholdPercent(m_viewPicture);
+    m_pictureWarning.clear();
+    // With no picture, Calculate asks for one.
+    conversionSettings.askForImage = !m_picture.IsOk();
     RefreshPictureGroup();
 }
 
 bool KrevoImgFrame::EnsureSourcePicture()
 {
-    if (conversionSettings.askForImage) {
-        const wxString path = SelectImageFile();
+    if (m_picture.IsOk())
+        return true;
+    const wxString path = SelectImageFile();
+    if (!path.empty())
         ShowPictureFromFile(path);
-        if (!path.empty())
-            conversionSettings.askForImage = false;
-    }
     return m_picture.IsOk();
+}
+
+void KrevoImgFrame::ConvertShownPicture()
+{
+    if (!m_picture.IsOk() || m_converting)
+        return;
+    wxCommandEvent start;
+    OnButtonClick(start);
+}
+
+bool KrevoImgFrame::RefuseWhileConverting()
+{
+    if (m_converting)
+        StatusBar1->SetStatusText(_("A picture can be opened once the run has ended."), 0);
+    return m_converting;
+}
+
+void KrevoImgFrame::OpenAndConvert(const wxString& path)
+{
+    ShowPictureFromFile(path);
+    ConvertShownPicture();
+}
+
+void KrevoImgFrame::OpenPastedPicture(std::string bytes)
+{
+    PictureOpening opening = OpenPictureBytes(std::move(bytes), _("Pasted picture").utf8_string());
+    ShowLoadedPicture(FinishOpening(opening));
+    ConvertShownPicture();
 }
 
 void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)
@@ -70,12 +121,10 @@ void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)
     if (!ButtonNew->IsEnabled())
         return;
     const wxString path = SelectImageFile();
-    ShowPictureFromFile(path);
+    // A cancelled prompt takes the picture away, and the next Calculate asks again.
     if (path.empty()) {
-        conversionSettings.askForImage = true;
+        SetPicture(wxImage());
         return;
     }
-    conversionSettings.askForImage = false;
-    wxCommandEvent start;
-    OnButtonClick(start);
+    OpenAndConvert(path);
 }

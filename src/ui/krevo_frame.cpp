@@ -1,5 +1,7 @@
 #include "ui/krevo_frame.h"
 
+#include <algorithm>
+
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -8,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
@@ -97,11 +100,15 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
-    // The image and the preview get 700 pixels beside the second column of the settings.
+    // The menu bar comes above the client area, which keeps its size.
+    CreateMenuBar();
+    // 700 pixels and a column of the settings wide; SetWindowSizes makes the window as
+    // high as the settings need.
     SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
     AuiManager1 = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
-    // A side pane may take half the width, so that both columns of the settings fit.
-    AuiManager1->SetDockSizeConstraint(0.5, 0.5);
+    // A side pane may take three quarters of the width, so that both columns of the
+    // settings fit down to the window's smallest width.
+    AuiManager1->SetDockSizeConstraint(0.75, 0.75);
 
     Button = new wxButton(this, ID_BUTTON, _("Calculate Krevo-Image"), wxPoint(28, 590), wxSize(214, 27),
                           wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTON"));
@@ -133,8 +140,10 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                      .Dockable(false)
                                      .PaneBorder(false));
 
-    Panel1 = new wxPanel(this, ID_PANEL1, wxPoint(466, 214), wxDefaultSize,
-                         wxTAB_TRAVERSAL | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, IdName("ID_PANEL1"));
+    // Scrolls up and down when the window is lower than its controls.
+    Panel1 = new wxScrolledWindow(this, ID_PANEL1, wxPoint(466, 214), wxDefaultSize,
+                                  wxTAB_TRAVERSAL | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE | wxVSCROLL,
+                                  IdName("ID_PANEL1"));
     Panel1->SetMinSize(wxSize(230, 0));
     CreateSettingsPanel();
     ColumnPlacer secondColumn(kSettingsColumnWidth + 8, 8);
@@ -148,9 +157,10 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
                                      .Position(0)
                                      .Floatable(false)
                                      .MinSize(wxSize(230, 0))
-                                     .BestSize(wxSize(2 * kSettingsColumnWidth, -1))
                                      .Movable(false)
                                      .Fixed());
+    // As wide as its controls.
+    FitSettingsPanel();
 
     ButtonNew = new wxButton(this, ID_BUTTONNEW, _("Open New Image"), wxPoint(83, 516), wxSize(153, 27),
                              wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTONNEW"));
@@ -174,6 +184,7 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     StaticBitmapView = new wxStaticBitmap(PanelImage, ID_STATICBITMAPVIEW, wxNullBitmap, wxPoint(0, 0),
                                           wxSize(57, 49), wxFULL_REPAINT_ON_RESIZE,
                                           IdName("ID_STATICBITMAPVIEW"));
+    PanelImage->Bind(wxEVT_SIZE, &KrevoImgFrame::OnImagePaneSize, this);
     AuiManager1->AddPane(PanelImage, wxAuiPaneInfo()
                                          .Name(PaneName(AuiManager1, "PaneName", PanelImage))
                                          .Caption(_("Image"))
@@ -196,9 +207,12 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
     AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
+    // The ways in for pictures besides the Open New Image button.
+    SetDropTargets();
+    BindOpeningHandlers();
     AddArtBarPane();
     EnableSizeAndPasteGroups(true);
-    AuiManager1->Update();
+    SetWindowSizes();
 }
 
 void KrevoImgFrame::CreateSettingsPanel()
@@ -260,6 +274,8 @@ void KrevoImgFrame::CreateSettingsPanel()
     CheckBoxBorder = new wxCheckBox(Panel1, ID_CHECKBOXBORDER, _("Add 10px white border to img"),
                                     wxPoint(8, 368), wxSize(216, 24), 0, wxDefaultValidator,
                                     IdName("ID_CHECKBOXBORDER"));
+    // No narrower than its text: GTK cannot draw a check box in less room.
+    CheckBoxBorder->SetSize(wxSize(std::max(216, CheckBoxBorder->GetBestSize().x), 24));
     CheckBoxBorder->SetValue(true);
     CheckBoxBlur = new wxCheckBox(Panel1, ID_CHECKBOXBLUR, _("Blur image (for very thin lines)"),
                                   wxPoint(8, 392), wxDefaultSize, 0, wxDefaultValidator,
@@ -268,7 +284,7 @@ void KrevoImgFrame::CreateSettingsPanel()
     CheckBoxSplit = new wxCheckBox(Panel1, ID_CHECKBOXSPLIT, _("Split every x chars:"), wxPoint(8, 416),
                                    wxDefaultSize, 0, wxDefaultValidator, IdName("ID_CHECKBOXSPLIT"));
     CheckBoxSplit->SetValue(false);
-    SpinCtrlSplit = new wxSpinCtrl(Panel1, ID_SPINCTRLSPLIT, SplitStartText(), wxPoint(152, 416), wxSize(71, 23), 0,
+    SpinCtrlSplit = new wxSpinCtrl(Panel1, ID_SPINCTRLSPLIT, SplitStartText(), wxPoint(32, 440), wxDefaultSize, 0,
                                    kSplitRange.minimum, kSplitRange.maximum, kSplitStart,
                                    IdName("ID_SPINCTRLSPLIT"));
     SpinCtrlSplit->SetValue(SplitStartText());
@@ -278,6 +294,25 @@ void KrevoImgFrame::CreateSettingsPanel()
     CheckBoxAR = new wxCheckBox(Panel1, ID_CHECKBOXAR, _("Preserve Aspect"), wxPoint(96, 216), wxDefaultSize, 0,
                                 wxDefaultValidator, IdName("ID_CHECKBOXAR"));
     CheckBoxAR->SetValue(true);
+
+    // The split count stands below its check box, which keeps its whole label: GTK 3's spin
+    // control with its two buttons is wider than the room beside the label. The hint and
+    // the last two options follow below it.
+    const struct {
+        wxWindow* control;
+        int left;
+        int gapBelow;
+    } below[] = {
+        {SpinCtrlSplit, 32, 2},
+        {StaticTextSplit, 32, 0},
+        {CheckBoxSpeed, 8, 2},
+        {CheckBoxPre, 8, 0},
+    };
+    int y = CheckBoxSplit->GetRect().GetBottom() + 1 + 2;
+    for (const auto& place : below) {
+        place.control->Move(place.left, y);
+        y += place.control->GetSize().y + place.gapBelow;
+    }
 }
 
 KrevoImgFrame::~KrevoImgFrame()

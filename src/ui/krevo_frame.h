@@ -9,19 +9,26 @@
 #include <string>
 #include <vector>
 
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
+#include "ui/panel_state.h"
+#include "ui/picture_dialog.h"
+#include "ui/settings_file.h"
 
 struct ConversionOptions;
 struct ConversionProgress;
 struct FinishedRun;
+struct PictureLoadResult;
 class ColumnPlacer;
 class DocumentFile;
 class RunWorker;
+class wxAcceleratorEntry;
 class wxAuiManager;
 class wxButton;
 class wxCheckBox;
@@ -31,6 +38,7 @@ class wxPanel;
 class wxRadioButton;
 class wxSizer;
 class wxSlider;
+class wxSizeEvent;
 class wxSpinCtrl;
 class wxStaticBitmap;
 class wxStaticText;
@@ -273,7 +281,8 @@ private:
     // the preview's pane is there).
     void CreateArtBar();
     void AddArtBarPane();
-    void CreatePasteGroup(wxSizer* row);
+    // The target's label and choice go into `target`, the custom count into `custom`.
+    void CreatePasteGroup(wxSizer* target, wxSizer* custom);
     void BindHandlers();
     void BindArtHandlers();
 
@@ -306,8 +315,11 @@ private:
 
     // Conversion, window side (conversion_handler.cpp): each run on a thread of its own,
     // reporting back to the handlers below on the GUI thread.
-    // The picture prompt when none is loaded yet, then StartRun().
+    // The picture prompt when none is loaded yet, then StartRun() unless the panel asks for
+    // a size the picture cannot be scaled to.
     void StartConversion();
+    // Why the picture cannot be scaled to the panel's Columns and Rows; empty when it can.
+    wxString SizeProblem() const;
     // A new run of the picture with the panel's settings, in place of the run going on.
     void StartRun();
     void RequestStop();
@@ -360,5 +372,88 @@ private:
 
     wxAuiManager* AuiManager1 = nullptr;
 
+    // The window at any size: the settings panel scrolls and the window opens showing all
+    // of it; the image pane shows the picture fitted to the pane; the art bar wraps its
+    // groups onto more lines when the centre is narrow; Ctrl+plus, Ctrl+minus and Ctrl+0
+    // zoom the preview (window_layout.cpp, preview_zoom_keys.cpp).
+    // The settings panel's scrolled area around its controls, and its pane as wide as that.
+    void FitSettingsPanel();
+    // The start size that shows the whole settings panel (within the screen), and the
+    // smallest size at which every pane is still usable.
+    void SetWindowSizes();
+    void OnImagePaneSize(wxSizeEvent& event);
+    // m_readingView fitted to the image pane and centred in it; only when the pane's size
+    // changed since the last fitting, unless `always`.
+    void ShowFittedView(bool always);
+    void OnArtBarSize(wxSizeEvent& event);
+    // The art bar's groups laid out at the bar's width, and its pane as high as they need.
+    void LayOutArtBar();
+    // Binds the zoom commands and adds their keys to `keys`.
+    void BindPreviewZoom(std::vector<wxAcceleratorEntry>& keys);
+    void OnPreviewZoom(wxCommandEvent& event);
+    wxImage m_readingView; // the view copy as the panel's reading sees it, not yet fitted
+    wxSize m_fittedFor;    // the image pane's size that the view was last fitted to
+
     wxDECLARE_EVENT_TABLE();
+
+    // ---- Opening pictures from everywhere, the menu bar, and the settings remembered
+    // between starts (image_opening.cpp, file_menu.cpp, remembered_settings.cpp).
+public:
+    static const long ID_MENURECENT;
+    static const long ID_MENURESET;
+
+    // Opens the picture at `path` and converts it: the way in of the file dialog, the
+    // recent files, a file dropped or pasted, and the command line. While a run winds
+    // down the picture is shown and not converted, as with Open New Image.
+    void OpenAndConvert(const wxString& path);
+    // A picture pasted as bytes: opened through the picture entry point, kept, shown and
+    // converted; a message when the bytes are no picture that is read.
+    void OpenPastedPicture(std::string bytes);
+    // Ctrl+V: the clipboard's picture, or else its first file, opened and converted.
+    void PasteFromClipboard();
+
+    // The file dialog as it is shown next.
+    PictureDialogSettings PictureDialog() const { return PictureDialogFor(m_lastFolder); }
+    // The folder of the last file picked in the file dialog; empty before the first.
+    const wxString& LastFolder() const { return m_lastFolder; }
+    // The pictures opened last, newest first (the File menu's Open Recent).
+    wxFileHistory& RecentFiles() { return *m_recentFiles; }
+
+    // Takes the panel's settings, the last folder, the recent files and the window's place
+    // from the settings file at `path` (first-start values where it has none) and writes
+    // them there when the window closes. A window never given a file remembers nothing.
+    void UseSettingsFile(const wxString& path);
+    // Writes the settings to the file now; false when there is none or it cannot be written.
+    bool SaveSettings();
+    // The panels' settings as they stand, and put in place as a user would set them.
+    PanelState CurrentPanelState() const;
+    void ApplyPanelState(const PanelState& state);
+    // "Reset to defaults": every panel setting as at the first start.
+    void ResetToDefaults() { ApplyPanelState(PanelState()); }
+
+private:
+    void CreateMenuBar();
+    void SetDropTargets();
+    void BindOpeningHandlers();
+    void OnOpenMenu(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnPasteMenu(wxCommandEvent& event);
+    void OnResetMenu(wxCommandEvent& event);
+    void OnQuitMenu(wxCommandEvent& event);
+    void OnCloseSaving(wxCloseEvent& event);
+    // True, with a word in the status bar, while a run goes on: the menu, a drop and a
+    // paste open nothing then.
+    bool RefuseWhileConverting();
+    // A picture loaded from a file or pasted: kept and shown, or the problem logged and no
+    // picture kept.
+    void ShowLoadedPicture(const PictureLoadResult& loaded);
+    // Starts a conversion of the picture kept, when there is one.
+    void ConvertShownPicture();
+    WindowPlacement CurrentWindowPlacement() const;
+    void ApplyWindowPlacement(const WindowPlacement& placement);
+
+    wxString m_lastFolder;
+    std::unique_ptr<wxFileHistory> m_recentFiles;
+    std::unique_ptr<wxFileConfig> m_settingsFile;
+    wxString m_settingsPath;
 };

@@ -14,6 +14,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
 #include "ui/krevo_frame.h"
+#include "ui/panel_state.h"
 
 const long KrevoImgFrame::ID_STATICTEXTPASTE = wxNewId();
 const long KrevoImgFrame::ID_CHOICETARGET = wxNewId();
@@ -21,10 +22,6 @@ const long KrevoImgFrame::ID_SPINCTRLCUSTOM = wxNewId();
 const long KrevoImgFrame::ID_STATICTEXTCUSTOM = wxNewId();
 
 namespace {
-
-// The choice's last entry: a target of as many characters as the spin control says.
-constexpr int kCustomIndex = static_cast<int>(std::size(kPasteTargets));
-constexpr long kCustomStart = 1000;
 
 wxArrayString PasteTargetLabels()
 {
@@ -37,7 +34,7 @@ wxArrayString PasteTargetLabels()
 
 } // namespace
 
-void KrevoImgFrame::CreatePasteGroup(wxSizer* row)
+void KrevoImgFrame::CreatePasteGroup(wxSizer* target, wxSizer* custom)
 {
     const wxPoint at = wxDefaultPosition;
     const wxSize size = wxDefaultSize;
@@ -47,24 +44,25 @@ void KrevoImgFrame::CreatePasteGroup(wxSizer* row)
                                 "ID_CHOICETARGET");
     ChoiceTarget->SetSelection(0);
     ChoiceTarget->SetToolTip(_("The art's lines are grouped into boxes that each fit where they are pasted"));
-    SpinCtrlCustom = new wxSpinCtrl(PanelArt, ID_SPINCTRLCUSTOM, wxString::Format("%ld", kCustomStart), at,
-                                    wxSize(110, -1), wxSP_ARROW_KEYS, kCustomTargetRange.minimum,
-                                    kCustomTargetRange.maximum, kCustomStart, "ID_SPINCTRLCUSTOM");
+    // As wide as GTK needs for the digits of the largest count and the two buttons.
+    SpinCtrlCustom = new wxSpinCtrl(PanelArt, ID_SPINCTRLCUSTOM, wxString::Format("%ld", kCustomTargetStart), at,
+                                    size, wxSP_ARROW_KEYS, kCustomTargetRange.minimum,
+                                    kCustomTargetRange.maximum, kCustomTargetStart, "ID_SPINCTRLCUSTOM");
     StaticTextCustom = new wxStaticText(PanelArt, ID_STATICTEXTCUSTOM, _("chars"), at, size, 0,
                                         "ID_STATICTEXTCUSTOM");
     const int centre = wxALIGN_CENTER_VERTICAL;
-    row->Add(StaticTextPaste, 0, centre | wxRIGHT, 6);
-    row->Add(ChoiceTarget, 0, centre | wxRIGHT, 6);
-    row->Add(SpinCtrlCustom, 0, centre | wxRIGHT, 4);
-    row->Add(StaticTextCustom, 0, centre);
+    target->Add(StaticTextPaste, 0, centre | wxRIGHT, 6);
+    target->Add(ChoiceTarget, 0, centre);
+    custom->Add(SpinCtrlCustom, 0, centre | wxRIGHT, 4);
+    custom->Add(StaticTextCustom, 0, centre);
 }
 
 void KrevoImgFrame::ReadPasteGroup(RunSettings& settings) const
 {
     const int chosen = ChoiceTarget->GetSelection();
-    if (chosen == kCustomIndex)
+    if (chosen == kCustomTargetIndex)
         settings.target = CustomPasteTarget(SpinCtrlCustom->GetValue());
-    else if (chosen >= 0 && chosen < kCustomIndex)
+    else if (chosen >= 0 && chosen < kCustomTargetIndex)
         settings.target = kPasteTargets[chosen];
     else
         settings.target = kPasteTargets[0];
@@ -78,12 +76,12 @@ void KrevoImgFrame::EnableSizeAndPasteGroups(bool enabled)
     SpinCtrlRows->Enable(enabled && CheckBoxRows->GetValue());
     ChoiceTarget->Enable(enabled);
     // The custom number of characters is there only for Custom.
-    const bool custom = ChoiceTarget->GetSelection() == kCustomIndex;
+    const bool custom = ChoiceTarget->GetSelection() == kCustomTargetIndex;
     SpinCtrlCustom->Enable(enabled && custom);
     if (SpinCtrlCustom->IsShown() != custom) {
         SpinCtrlCustom->Show(custom);
         StaticTextCustom->Show(custom);
-        PanelArt->Layout();
+        LayOutArtBar();
     }
 }
 

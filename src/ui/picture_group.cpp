@@ -1,13 +1,11 @@
 // The Picture group of the settings panel: how the picture's pixels are read (as drawn, as
 // a photo, or split into black and white), its controls, their handlers, and the image
 // pane, which shows the picture as the chosen reading sees it.
-#include <wx/bitmap.h>
 #include <wx/checkbox.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "engine/reading_preview.h"
@@ -166,12 +164,6 @@ void KrevoImgFrame::RefreshPictureGroup()
 
 void KrevoImgFrame::ShowReadingPreview()
 {
-    const wxImage preview = ReadingPreview(m_viewPicture, PanelSettings());
-    if (!preview.IsOk()) {
-        if (StaticBitmapView->GetBitmap().IsOk())
-            StaticBitmapView->SetBitmap(wxNullBitmap);
-        return;
-    }
-    StaticBitmapView->SetBitmap(wxBitmap(preview));
-    StaticBitmapView->SetSize(0, 0, preview.GetWidth(), preview.GetHeight());
+    m_readingView = ReadingPreview(m_viewPicture, PanelSettings());
+    ShowFittedView(true);
 }

@@ -30,6 +30,11 @@ wxString OverLongLineSentence(const PasteBoxes& boxes, const PasteTarget& target
     return wxString::Format(_("%s; every line fits at %i columns."), which, columns);
 }
 
+wxString CharactersWithMarksText(double charCount)
+{
+    return wxString::Format(_("%s characters with the marks"), FormatCount(charCount));
+}
+
 wxString FittingColumnsLabel(int columns)
 {
     return wxString::Format(_("Use %i columns"), columns);

@@ -1,5 +1,5 @@
-// What the window says when a run ends: the status bar's text, and the offer of the
-// widest art that fits the paste target when a line does not.
+// What the window says when a run ends: the status bar's text, the count of characters,
+// and the offer of the widest art that fits the paste target when a line does not.
 #pragma once
 
 #include <wx/string.h>
@@ -33,6 +33,9 @@ wxString RunStatus(const RunOutcome& outcome);
 // The sentence about a line longer than the target takes: which line, and the column
 // count at which every line fits (0: none). `boxes` has an over-long line.
 wxString OverLongLineSentence(const PasteBoxes& boxes, const PasteTarget& target, int columns);
+
+// The Size group's count of the characters a run made, marks included.
+wxString CharactersWithMarksText(double charCount);
 
 // The label of the button that sets Columns to `columns`.
 wxString FittingColumnsLabel(int columns);

@@ -13,8 +13,8 @@
 #include "engine/grid_size.h"
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
-#include "engine/status_text.h"
 #include "ui/krevo_frame.h"
+#include "ui/run_report.h"
 
 namespace {
 // The size of the art for the estimate label. With Columns or Rows, the grid of the
@@ -109,9 +109,7 @@ void KrevoImgFrame::RefreshEstimateLabel()
         wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
                          grid.columns, grid.rows));
     const bool sameArt = m_art.complete && MakeTheSameArt(m_art.settings, settings);
-    StaticTextCharacters->SetLabel(sameArt ? wxString::Format(_("%s characters with the marks"),
-                                                               FormatCount(m_art.charCount))
-                                           : wxString());
+    StaticTextCharacters->SetLabel(sameArt ? CharactersWithMarksText(m_art.charCount) : wxString());
 }
 
 RunSettings KrevoImgFrame::PanelSettings() const

@@ -1,6 +1,8 @@
 // The Size group of the settings panel's second column: the art's size in characters
 // ("Columns" and "Rows", each off unless ticked), and the characters that the last run
 // with the panel's settings made, marks included.
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
@@ -12,6 +14,7 @@
 #include "engine/status_text.h"
 #include "ui/krevo_frame.h"
 #include "ui/panel_controls.h"
+#include "ui/run_report.h"
 
 const long KrevoImgFrame::ID_STATICTEXTSIZE = wxNewId();
 const long KrevoImgFrame::ID_CHECKBOXCOLUMNS = wxNewId();
@@ -22,11 +25,10 @@ const long KrevoImgFrame::ID_STATICTEXTCHARACTERS = wxNewId();
 
 namespace {
 
-// The sizes the spin controls offer when first ticked.
-constexpr int kColumnsStart = 100;
-constexpr int kRowsStart = 50;
 // Where the spin controls stand in the column, and their width (the rest of the column).
 constexpr int kSpinOffset = 96;
+// More characters than the art of the largest picture has.
+constexpr double kWidestCharCount = 999999999;
 const wxSize kSpinSize(120, -1);
 
 } // namespace
@@ -68,8 +70,11 @@ void KrevoImgFrame::CreateSizeGroup(ColumnPlacer& column)
     CheckBoxColumns->SetToolTip(_("Scale the picture so that every line has this many characters"));
     CheckBoxRows->SetToolTip(_("Scale the picture so that the art has this many lines"));
 
+    // As wide as the count of the largest art takes, so that no count runs past the panel.
     StaticTextCharacters = new wxStaticText(Panel1, ID_STATICTEXTCHARACTERS, wxEmptyString, at,
-                                            wxSize(216, -1), 0, "ID_STATICTEXTCHARACTERS");
+                                            wxSize(216, -1), wxST_NO_AUTORESIZE, "ID_STATICTEXTCHARACTERS");
+    const wxSize widest = StaticTextCharacters->GetTextExtent(CharactersWithMarksText(kWidestCharCount));
+    StaticTextCharacters->SetSize(wxSize(std::max(216, widest.x), widest.y));
     column.Place(StaticTextCharacters, 0);
 }
 

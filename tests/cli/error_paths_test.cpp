@@ -1,5 +1,6 @@
 // Failures: pictures that cannot be read, outputs that cannot be written (exit status 1,
 // one line naming the path, the output path as it was and no temporary file left), a
+// size the picture cannot be scaled to (exit status 2, the same way), a
 // line over the split maximum (exit status 3 with the text so far written), the output
 // file writer on its own, and a run ended by a signal.
 #include <chrono>
@@ -82,6 +83,7 @@ struct FailureCase {
     std::vector<std::string> mentioned; // in the one line on standard error
     // For failures made with permissions: whether they hold for this user.
     std::function<bool(Scene&)> permissionsBind = nullptr;
+    int exitCode = 1;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -135,6 +137,14 @@ const FailureCase kFailureCases[] = {
          return ToOutput(s, jpeg);
      },
      {"photo.jpg", "could not be decoded"}},
+    // A picture one pixel wide at 200 columns would be scaled to 1180 x 23,600,000 pixels.
+    {"size_past_the_scaling_limit",
+     [](Scene& s) {
+         wxImage thread(1, 20000);
+         EXPECT_TRUE(thread.SaveFile(s.dir / "thread.png", wxBITMAP_TYPE_PNG));
+         return std::vector<std::string>{"--columns", "200", "-o", s.output, s.dir / "thread.png"};
+     },
+     {"1180 x 23600000 pixels", "fewer columns or rows"}, nullptr, 2},
     {"unreadable_picture",
      [](Scene& s) {
          ::chmod(s.picture.c_str(), 0);
@@ -183,7 +193,7 @@ TEST_P(Failure, ExitsWithOneLineAndLeavesTheOutputAsItWas)
     const std::vector<std::string> before = scene.dir.Names();
 
     const ProcessResult r = RunProcess(run);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.out, "");
     ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, c.mentioned));
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cstdio>
@@ -44,6 +45,21 @@ std::string HugePngHeader()
 {
     std::string ihdr = std::string("\x00\x01\x86\xA0\x00\x01\x86\xA0\x08\x02\x00\x00\x00", 13);
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IEND", "");
+}
+
+// A PNG whose header claims 10000 x 10000 pixels of 16-bit RGBA: within the pixel limit,
+// over the decoding budget.
+std::string DeepPngHeader()
+{
+    std::string ihdr = std::string("\x00\x00\x27\x10\x00\x00\x27\x10\x10\x06\x00\x00\x00", 13);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr);
+}
+
+// A PNG of 100 x 100 pixels, as far as its header goes.
+std::string SmallPngHeader()
+{
+    std::string ihdr = std::string("\x00\x00\x00\x64\x00\x00\x00\x64\x08\x02\x00\x00\x00", 13);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr);
 }
 
 struct Expectation {
@@ -115,23 +131,31 @@ TEST(HostilePictures, ConvertOrFailWithOneLineNeverCrash)
 namespace {
 
 // Endless or enormous inputs are refused at once: by their first bytes when those are no
-// picture's, by their size when it is over the cap; never by running out of memory.
+// picture's, by their size when it is over the cap, by their header when it shows a picture
+// too large to decode; never by running out of memory.
 TEST(HostileInput, EndlessOrEnormousInputIsRefusedAtOnce)
 {
     ScratchDir dir;
     const std::string sparse = dir / "sparse.png";
     const std::string pngLike = dir / "large.png";
+    const std::string hugeLike = dir / "huge.png";
+    const std::string deepLike = dir / "deep.png";
     {
         std::FILE* f = std::fopen(sparse.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
         ASSERT_EQ(::truncate(sparse.c_str(), 40LL << 30), 0);
-        const std::string header = HugePngHeader();
-        f = std::fopen(pngLike.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(header.data(), 1, header.size(), f);
-        std::fclose(f);
-        ASSERT_EQ(::truncate(pngLike.c_str(), (1LL << 30) + 1), 0);
+        // Files of more than 1 GiB after a header: read whole, they would be refused by
+        // their size; the header refuses the last two first.
+        const std::pair<std::string, std::string> files[] = {
+            {pngLike, SmallPngHeader()}, {hugeLike, HugePngHeader()}, {deepLike, DeepPngHeader()}};
+        for (const auto& [path, header] : files) {
+            f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(header.data(), 1, header.size(), f);
+            std::fclose(f);
+            ASSERT_EQ(::truncate(path.c_str(), (1LL << 30) + 1), 0);
+        }
     }
     struct Case {
         const char* name;
@@ -144,6 +168,9 @@ TEST(HostileInput, EndlessOrEnormousInputIsRefusedAtOnce)
         {"zeros on standard input", "-", "/dev/zero", "not a picture"},
         {"sparse 40 GiB file", sparse, "/dev/null", "not a picture"},
         {"a picture's first bytes, over 1 GiB", pngLike, "/dev/null", "larger than 1 GiB"},
+        {"a huge picture's header, over 1 GiB", hugeLike, "/dev/null", "100000 x 100000 pixels"},
+        {"a huge picture's header on standard input", "-", hugeLike, "100000 x 100000 pixels"},
+        {"a deep picture's header, over 1 GiB", deepLike, "/dev/null", "stored in 8 bytes a pixel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

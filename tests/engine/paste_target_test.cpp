@@ -165,6 +165,45 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
     }
 }
 
+// A narrow picture asked for many columns (the border on, as by default) would scale to more pixels than memory holds (or
+// than an int counts): the size is refused by name and nothing is converted.
+TEST(GridSize, SizesPastTheScalingLimitAreRefused)
+{
+    struct Case {
+        int width, height, columns, rows, widthSlider;
+        bool refused;
+        const char* named; // the scaled size the message names
+    };
+    for (const Case c : {Case{1, 20000, 200, kNoSize, 180, true, "1180 x 23600000"},
+                         Case{1, 100000, 5000, kNoSize, 90, true, "74980 x 2147483647"},
+                         Case{20000, 1, kNoSize, 5000, 180, true, nullptr},
+                         Case{1, 20000, 200, 300, 180, false, nullptr},
+                         Case{1024, 640, 5000, kNoSize, 180, false, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.columns << " columns, "
+                                        << c.rows << " rows");
+        RunSettings settings;
+        settings.columns = c.columns;
+        settings.rows = c.rows;
+        settings.widthSlider = c.widthSlider;
+        const wxString problem = ScaledSizeProblem(c.width, c.height, settings);
+        EXPECT_EQ(!problem.empty(), c.refused) << problem;
+        if (c.named != nullptr) {
+            EXPECT_NE(problem.Find(c.named), wxNOT_FOUND) << problem;
+        }
+        const wxSize scaled = ScaledPictureSize(c.width, c.height, settings);
+        EXPECT_EQ(static_cast<int64_t>(scaled.GetWidth()) * scaled.GetHeight() > kMaxScaledPixels, c.refused);
+    }
+
+    wxImage tall(1, 20000);
+    tall.SetRGB(wxRect(0, 0, 1, 20000), 40, 40, 40);
+    RunSettings settings;
+    settings.columns = 200;
+    RunObserver quiet;
+    const ConversionResult result = ConvertPicture(tall, settings, 2, quiet);
+    EXPECT_FALSE(result.sizeProblem.empty());
+    EXPECT_TRUE(result.text.empty());
+}
+
 TEST(LargestFittingColumns, TheAnswerFitsAndOneMoreDoesNot)
 {
     const wxImage picture = Noise(600, 200, 8);

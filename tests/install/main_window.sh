@@ -47,7 +47,7 @@ check_window() {
   local program=$1 log=$work/program-$#.log names=
   shift
   DISPLAY=$display WAYLAND_DISPLAY= GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
-    WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 \
+    WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 XDG_CONFIG_HOME=$work/config \
     "$program" "$@" </dev/null >"$log" 2>&1 &
   program_pid=$!
   for _ in $(seq 300); do

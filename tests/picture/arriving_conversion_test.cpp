@@ -40,17 +40,32 @@ wxImage MakePicture(int width, int height, unsigned seed)
     return image;
 }
 
-std::string JpegBytes(const wxImage& picture)
+std::string SavedBytes(const wxImage& picture, wxBitmapType type)
 {
     wxMemoryOutputStream out;
     wxImage copy = picture.Copy();
-    EXPECT_TRUE(copy.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    EXPECT_TRUE(copy.SaveFile(out, type));
     std::string bytes(out.GetSize(), '\0');
     out.CopyTo(&bytes[0], bytes.size());
     return bytes;
 }
 
-TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPicture)
+// The picture stored as a JPEG, as an RGB PNG, and as a palette PNG of 16 colours (grey
+// levels, which the PNG row decoder expands).
+std::vector<std::string> EncodedPictures(const wxImage& picture)
+{
+    std::vector<std::string> encoded = {SavedBytes(picture, wxBITMAP_TYPE_JPEG),
+                                        SavedBytes(picture, wxBITMAP_TYPE_PNG)};
+    wxImage palette = picture.Copy();
+    unsigned char* p = palette.GetData();
+    for (size_t i = 0; i < static_cast<size_t>(palette.GetWidth()) * palette.GetHeight(); ++i, p += 3)
+        p[0] = p[1] = p[2] = static_cast<unsigned char>(p[1] / 16 * 17);
+    palette.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_PALETTE);
+    encoded.push_back(SavedBytes(palette, wxBITMAP_TYPE_PNG));
+    return encoded;
+}
+
+TEST(ArrivingConversion, AJpegOrPngConvertedWhileDecodingGivesTheTextOfTheDecodedPicture)
 {
     std::vector<RunSetup> setups;
     for (int threads : {1, 2, 3}) {
@@ -87,13 +102,16 @@ TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPict
     const int sizes[][2] = {{1, 1}, {37, 21}, {257, 130}, {640, 410}};
     int streamed = 0;
     for (const auto& size : sizes) {
-        const std::string jpeg = JpegBytes(MakePicture(size[0], size[1], static_cast<unsigned>(size[0])));
-        const PictureLoadResult decoded = LoadPictureFromMemory(jpeg.data(), jpeg.size(), "picture");
+      const std::vector<std::string> encoded = EncodedPictures(MakePicture(size[0], size[1], static_cast<unsigned>(size[0])));
+      for (size_t e = 0; e < encoded.size(); ++e) {
+        const std::string& bytes = encoded[e];
+        const PictureLoadResult decoded = LoadPictureFromMemory(bytes.data(), bytes.size(), "picture");
         ASSERT_TRUE(decoded.IsOk()) << decoded.message;
+        ASSERT_FALSE(decoded.image.HasAlpha());
         for (size_t i = 0; i < setups.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " setup " << i);
+            SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " encoding " << e << " setup " << i);
             const RunResult expected = RunRecorded(decoded.image, setups[i]);
-            ArrivingPicture arriving(jpeg, "picture");
+            ArrivingPicture arriving(bytes, "picture");
             ASSERT_TRUE(arriving.Result().IsOk());
             ASSERT_NE(arriving.Feed(), nullptr);
             std::thread decoding([&arriving] { arriving.Decode(); });
@@ -103,8 +121,9 @@ TEST(ArrivingConversion, AJpegConvertedWhileDecodingGivesTheTextOfTheDecodedPict
             ExpectSameRun(got, expected);
             ++streamed;
         }
+      }
     }
-    EXPECT_EQ(streamed, 4 * 24);
+    EXPECT_EQ(streamed, 4 * 3 * 24);
 }
 
 // Rows that are not announced yet hold black; each is written just before it is

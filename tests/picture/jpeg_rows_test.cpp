@@ -4,144 +4,20 @@
 // announced, and a decoding that fails wakes every reader.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <future>
-#include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
 
-#include "../../fuzz/load_and_convert_input.h"
-#include "picture/arriving_picture.h"
 #include "picture/picture_loading.h"
-#include "engine/row_feed.h"
 #include "jpeg_test_pictures.h"
+#include "loading_comparison.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-// The source tree: the first folder holding fuzz/corpus above $KREVO_TEST_DATA or this file.
-fs::path SourceRoot()
-{
-    std::vector<fs::path> starts;
-    if (const char* data = std::getenv("KREVO_TEST_DATA"))
-        starts.push_back(fs::absolute(data));
-    starts.push_back(fs::path(__FILE__).parent_path());
-    for (const fs::path& start : starts) {
-        std::error_code error;
-        for (fs::path dir = start.lexically_normal(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "fuzz" / "corpus", error))
-                return dir;
-            if (dir == dir.root_path())
-                break;
-        }
-    }
-    return fs::path(__FILE__).parent_path() / ".." / "..";
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-const char* StatusName(PictureLoadStatus status)
-{
-    switch (status) {
-    case PictureLoadStatus::Ok: return "Ok";
-    case PictureLoadStatus::NotFound: return "NotFound";
-    case PictureLoadStatus::NotAFile: return "NotAFile";
-    case PictureLoadStatus::Unreadable: return "Unreadable";
-    case PictureLoadStatus::NotAPicture: return "NotAPicture";
-    case PictureLoadStatus::TooLarge: return "TooLarge";
-    }
-    return "?";
-}
-
-// `got` has the status, message, format and pixels of `want`; a difference in the pixels is
-// told by the rows, columns and channels where it lies.
-::testing::AssertionResult SameResult(const PictureLoadResult& got, const PictureLoadResult& want)
-{
-    if (got.status != want.status || got.message != want.message || got.format != want.format)
-        return ::testing::AssertionFailure() << "status " << StatusName(got.status) << " \"" << Utf8(got.message)
-                                             << "\", expected " << StatusName(want.status) << " \""
-                                             << Utf8(want.message) << "\"";
-    if (got.image.IsOk() != want.image.IsOk())
-        return ::testing::AssertionFailure() << "image IsOk() " << got.image.IsOk() << ", expected "
-                                             << want.image.IsOk();
-    if (!want.image.IsOk())
-        return ::testing::AssertionSuccess();
-    const int width = want.image.GetWidth(), height = want.image.GetHeight();
-    if (got.image.GetWidth() != width || got.image.GetHeight() != height)
-        return ::testing::AssertionFailure() << "image " << got.image.GetWidth() << "x" << got.image.GetHeight()
-                                             << ", expected " << width << "x" << height;
-    if (got.image.HasAlpha() != want.image.HasAlpha())
-        return ::testing::AssertionFailure() << "alpha " << got.image.HasAlpha() << ", expected "
-                                             << want.image.HasAlpha();
-    const unsigned char* a = got.image.GetData();
-    const unsigned char* b = want.image.GetData();
-    const size_t stride = static_cast<size_t>(width) * 3;
-    int firstRow = -1, lastRow = -1, rows = 0;
-    size_t firstByte = 0;
-    for (int y = 0; y < height; ++y) {
-        const size_t row = static_cast<size_t>(y) * stride;
-        if (std::memcmp(a + row, b + row, stride) == 0)
-            continue;
-        if (firstRow < 0) {
-            firstRow = y;
-            firstByte = row;
-            while (a[firstByte] == b[firstByte])
-                ++firstByte;
-        }
-        lastRow = y;
-        ++rows;
-    }
-    if (rows == 0)
-        return ::testing::AssertionSuccess();
-    const size_t x = (firstByte % stride) / 3, channel = firstByte % 3;
-    return ::testing::AssertionFailure() << rows << " of " << height << " rows differ (rows " << firstRow << " to "
-                                         << lastRow << "); first at x " << x << " channel " << channel << ": "
-                                         << int(a[firstByte]) << ", expected " << int(b[firstByte]);
-}
-
-struct BothWays {
-    PictureLoadResult reference; // LoadPictureFromMemory
-    PictureLoadResult arrived;   // ArrivingPicture, decoded and finished
-    bool rowDecoded = false;     // Feed() was not null once opened
-};
-
-// Loads `bytes` with the library's handler and as an arriving picture.
-BothWays LoadBothWays(const std::string& bytes, const wxString& name)
-{
-    BothWays both;
-    both.reference = LoadPictureFromMemory(bytes.data(), bytes.size(), name);
-    ArrivingPicture picture(bytes, name);
-    both.rowDecoded = picture.Feed() != nullptr;
-    if (both.rowDecoded) {
-        // Opened but not decoded: checked and sized, with every row still to come.
-        EXPECT_TRUE(picture.Result().IsOk()) << Utf8(picture.Result().message);
-        EXPECT_EQ(picture.Feed()->TotalRows(), picture.Result().image.GetHeight());
-        if (both.reference.IsOk()) {
-            EXPECT_EQ(picture.Result().image.GetWidth(), both.reference.image.GetWidth());
-            EXPECT_EQ(picture.Result().image.GetHeight(), both.reference.image.GetHeight());
-        }
-    }
-    picture.Decode();
-    both.arrived = picture.Finish();
-    return both;
-}
 
 struct Variant {
     const char* name;
@@ -317,34 +193,12 @@ TEST(JpegRowDecoding, DamagedFilesGiveTheHandlersStatusMessageAndPixels)
 
 TEST(JpegRowDecoding, JpegFilesOfTheSourceTreeAndTheirDamagedCopiesGiveTheHandlersResults)
 {
-    // The fuzz target's inputs start with its settings bytes; the pictures folder holds bare files.
-    struct Folder {
-        fs::path path;
-        size_t skip;
-    };
-    const fs::path root = SourceRoot();
-    const Folder folders[] = {{root / "fuzz" / "corpus", kFuzzSettingsBytes},
-                              {root / "tests" / "engine" / "data" / "pictures", 0}};
-    std::vector<std::string> files;
-    std::vector<std::string> names;
-    for (const Folder& folder : folders) {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder.path, error)) {
-            std::string extension = entry.path().extension().string();
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (extension != ".jpg" && extension != ".jpeg")
-                continue;
-            const std::string bytes = ReadFile(entry.path());
-            files.push_back(bytes.size() > folder.skip ? bytes.substr(folder.skip) : std::string());
-            names.push_back(entry.path().string());
-        }
-    }
-    ASSERT_FALSE(files.empty()) << "no JPEG files under " << root;
+    const std::vector<SourceTreePicture> files = SourceTreePictures({".jpg", ".jpeg"});
+    ASSERT_FALSE(files.empty()) << "no JPEG files under " << SourceRoot();
     uint32_t seed = 500;
-    for (size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::string& jpeg = files[i];
+    for (const SourceTreePicture& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string& jpeg = file.bytes;
         const BothWays whole = LoadBothWays(jpeg, "corpus.jpg");
         EXPECT_TRUE(whole.reference.IsOk()) << Utf8(whole.reference.message);
         EXPECT_TRUE(SameResult(whole.arrived, whole.reference));
@@ -369,33 +223,7 @@ TEST(JpegRowDecoding, AnnouncedRowsAreFinalWhileLaterRowsAreStillDecoded)
         SCOPED_TRACE(Describe(v, size));
         const std::string jpeg = Encode(v, size, 7);
         ASSERT_FALSE(jpeg.empty());
-        const PictureLoadResult reference = LoadPictureFromMemory(jpeg.data(), jpeg.size(), "big.jpg");
-        ASSERT_TRUE(reference.IsOk()) << Utf8(reference.message);
-        ArrivingPicture picture(jpeg, "big.jpg");
-        ASSERT_NE(picture.Feed(), nullptr);
-        RowFeed& feed = *picture.Feed();
-        ASSERT_EQ(feed.TotalRows(), size.height);
-        const unsigned char* got = picture.Result().image.GetData();
-        const unsigned char* want = reference.image.GetData();
-        const size_t stride = static_cast<size_t>(size.width) * 3;
-
-        std::thread decoder([&picture] { picture.Decode(); });
-        // Each newly announced row right away, and every 32 rows all rows announced so far.
-        int checked = 0;
-        for (int k = 1; k <= size.height; ++k) {
-            if (!feed.WaitFor(k)) {
-                ADD_FAILURE() << "the decoding of a valid picture failed at row " << k;
-                break;
-            }
-            const int from = k % 32 == 0 ? 0 : checked;
-            if (std::memcmp(got + from * stride, want + from * stride, (k - from) * stride) != 0) {
-                ADD_FAILURE() << "rows [" << from << ", " << k << ") differ from the handler's once announced";
-                break;
-            }
-            checked = k;
-        }
-        decoder.join();
-        EXPECT_TRUE(SameResult(picture.Finish(), reference));
+        ExpectAnnouncedRowsFinal(jpeg, "big.jpg", size.height);
     }
 }
 
@@ -421,23 +249,7 @@ TEST(JpegRowDecoding, AFailedDecodingWakesReadersAndFinishesWithTheHandlersFailu
             for (char& c : stray)
                 c = static_cast<char>(rng() % 0xFF);
             damaged.insert(layout.endOfPicture, stray + layout.firstScanHeader);
-            const PictureLoadResult reference = LoadPictureFromMemory(damaged.data(), damaged.size(), "late.jpg");
-            ASSERT_FALSE(reference.IsOk());
-
-            ArrivingPicture picture(damaged, "late.jpg");
-            ASSERT_NE(picture.Feed(), nullptr);
-            RowFeed& feed = *picture.Feed();
-            auto waiter = std::async(std::launch::async, [&feed] { return feed.WaitForAll(); });
-            std::thread decoder([&picture] { picture.Decode(); });
-            decoder.join();
-            if (waiter.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-                ADD_FAILURE() << "a reader still waits for the rows after the decoding failed";
-                feed.Fail(); // lets the test end
-            }
-            EXPECT_FALSE(waiter.get()) << "a reader was told that every row of a failed picture is final";
-            EXPECT_TRUE(feed.Failed());
-            EXPECT_FALSE(feed.WaitFor(1));
-            EXPECT_TRUE(SameResult(picture.Finish(), reference));
+            ExpectLateFailureWakesReaders(damaged, "late.jpg");
         }
     }
 }

@@ -340,36 +340,30 @@ TEST(PictureLoadingFixtures, AlphaIsKeptForTheConversionToFlatten)
     EXPECT_GE(ConvertOnce(result.image), 1);
 }
 
-// The library's GIF decoder leaves the pixels past the end of cut-short data unset; the
-// loader makes them white, the same on every load.
+// The part of a cut-short GIF that its data does not reach is white, the same on every
+// load, and the warning says how much is missing (gif_decoding_test.cpp has the rules).
 TEST(PictureLoadingFixtures, TheUnreachedPartOfACutShortGifIsWhite)
 {
-    struct Case {
-        const char* file;
-        int unreachedRow; // a row the cut data does not reach
-    };
-    for (const Case& c : {Case{"black.gif", 63}, Case{"black-interlaced.gif", 1}}) {
-        SCOPED_TRACE(c.file);
-        const Bytes whole = ReadBytes(FixturePath(c.file));
-        ASSERT_GT(whole.size(), 60u);
-        // Header, colour table and descriptor stay; the data loses its second half.
-        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
-        const PictureLoadResult first = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
-        ASSERT_TRUE(first.IsOk()) << Utf8(first.message);
-        EXPECT_TRUE(PixelNear(first.image, 0, 0, {0, 0, 0}, 0));
-        EXPECT_TRUE(PixelNear(first.image, 63, c.unreachedRow, {255, 255, 255}, 0));
-        const PictureLoadResult second = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
-        ASSERT_TRUE(second.IsOk());
-        EXPECT_EQ(0, std::memcmp(first.image.GetData(), second.image.GetData(), 64 * 64 * 3));
-    }
+    const Bytes whole = ReadBytes(FixturePath("black.gif"));
+    ASSERT_GT(whole.size(), 60u);
+    // Header, colour table and descriptor stay; the data loses its second half.
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+    const PictureLoadResult first = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
+    ASSERT_TRUE(first.IsOk()) << Utf8(first.message);
+    EXPECT_TRUE(PixelNear(first.image, 0, 0, {0, 0, 0}, 0));
+    EXPECT_TRUE(PixelNear(first.image, 63, 63, {255, 255, 255}, 0));
+    EXPECT_NE(Utf8(first.warning).find("\"cut\" is cut short: "), std::string::npos) << Utf8(first.warning);
+    const PictureLoadResult second = LoadPictureFromMemory(cut.data(), cut.size(), "cut");
+    ASSERT_TRUE(second.IsOk());
+    EXPECT_EQ(0, std::memcmp(first.image.GetData(), second.image.GetData(), 64 * 64 * 3));
 }
 
 // ---- Headers that claim huge pictures -------------------------------------------------
 
-Bytes PngHeader(uint32_t width, uint32_t height)
+Bytes PngHeader(uint32_t width, uint32_t height, unsigned char depth = 8, unsigned char colourType = 2)
 {
     return Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Be32(13), Text("IHDR"), Be32(width), Be32(height),
-                   {8, 2, 0, 0, 0}, Be32(0)});
+                   {depth, colourType, 0, 0, 0}, Be32(0)});
 }
 
 Bytes JpegHeader(unsigned width, unsigned height)
@@ -483,6 +477,68 @@ TEST(PictureLoadingLimits, HugeHeadersAreRefusedQuicklyWithoutAllocatingThePictu
     EXPECT_LT(MaxRssKb() - rssBefore, 64 * 1024);
 }
 
+// The decoding budget counts each format's stored bytes a pixel, read from its header:
+// with a budget of one byte every picture is refused, and the message says how many.
+TEST(PictureLoadingLimits, TheDecodingBudgetCountsTheStoredBytesOfAPixelInEveryFormat)
+{
+    Bytes greyJpeg = JpegHeader(20, 20);
+    greyJpeg[11] = 1; // one component
+    Bytes pcx = Concat({PcxHeader(19, 19, 20), Zeros(64)});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int bytesPerPixel;
+    } cases[] = {
+        {"PNG 8-bit RGB", PngHeader(20, 20), 3},
+        {"PNG 16-bit RGBA", PngHeader(20, 20, 16, 6), 8},
+        {"PNG 16-bit grey and alpha", PngHeader(20, 20, 16, 4), 4},
+        {"PNG 4-bit palette", PngHeader(20, 20, 4, 3), 1},
+        {"JPEG of three components", JpegHeader(20, 20), 3},
+        {"JPEG of one component", greyJpeg, 1},
+        {"GIF", GifPicture(20, 20), 1},
+        {"BMP 24-bit", Concat({BmpHeader(20, 20), Zeros(64)}), 3},
+        {"BMP 32-bit", Concat({BmpHeader(20, 20, 32), Zeros(64)}), 4},
+        {"BMP 8-bit", Concat({BmpHeader(20, 20, 8), Zeros(1024)}), 1},
+        {"PNM P6 up to 65535", Concat({Text("P6\n20 20\n65535\n"), Zeros(64)}), 6},
+        {"PNM P5 up to 255", Concat({Text("P5\n20 20\n255\n"), Zeros(64)}), 1},
+        {"PNM P3 up to 1000", Text("P3\n20 20\n1000\n0 0 0\n"), 6},
+        {"PCX 24-bit", pcx, 3},
+        {"TGA 24-bit", Concat({TgaHeader(20, 20), Zeros(64)}), 3},
+        {"ICO holding a 16-bit RGBA PNG", Icon(PngHeader(20, 20, 16, 6)), 8},
+    };
+    PictureLimits oneByte;
+    oneByte.maxDecodingBytes = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLoadResult result = CheckPictureInMemory(c.bytes.data(), c.bytes.size(), "budget", oneByte);
+        EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+        EXPECT_NE(Utf8(result.message).find("20 x 20 pixels stored in " + std::to_string(c.bytesPerPixel) +
+                                            " bytes a pixel"),
+                  std::string::npos)
+            << Utf8(result.message);
+    }
+}
+
+// At the default budget (512 MB of stored pixels) 16-bit pictures of 100 megapixels are
+// refused from their header; the same sizes in 8 bits are not.
+TEST(PictureLoadingLimits, SixteenBitPicturesOfAHundredMegapixelsAreOverTheBudget)
+{
+    const Bytes refused[] = {PngHeader(10000, 10000, 16, 6), PngHeader(10000, 10000, 16, 2),
+                             Text("P6\n10000 10000\n65535\n"), Icon(PngHeader(10000, 10000, 16, 6))};
+    for (const Bytes& header : refused) {
+        const PictureLoadResult result = CheckPictureInMemory(header.data(), header.size(), "deep");
+        EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+        EXPECT_NE(Utf8(result.message).find("more than the 536 MB a picture may take"), std::string::npos)
+            << Utf8(result.message);
+    }
+    const Bytes accepted[] = {PngHeader(10000, 10000, 8, 6), Text("P6\n10000 10000\n255\n"),
+                              PngHeader(9000, 9000, 16, 2)};
+    for (const Bytes& header : accepted) {
+        const PictureLoadResult result = CheckPictureInMemory(header.data(), header.size(), "deep");
+        EXPECT_NE(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
+    }
+}
+
 TEST(PictureLoadingLimits, TheLimitsAreParameters)
 {
     const Bytes header = PngHeader(3000, 3000); // 9 megapixels, a header and nothing else
@@ -542,11 +598,11 @@ std::vector<HeaderCase> UnsafeHeaderCases()
         // The decoder looks colours up in a colour map it did not read, or writes past it.
         {"TGA colour-mapped without a map", Concat({TgaHeader(2, 2, 0, 1), Zeros(16)}), notRead, "colour map"},
         {"TGA map not starting at 0", Concat({TgaHeader(2, 2, 1, 1, 5, 4), Zeros(32)}), notRead, "entry 0"},
-        // LZW code sizes above 11 index past the decoder's tables; a zero width writes past the frame.
+        // LZW code sizes above 8 and frames of no width are not GIF pictures.
         {"GIF code size 12", GifPicture(2, 2, 12), notRead, "code size"},
         {"GIF frame of zero width", GifPicture(0, 2), notRead, "width"},
-        // Clear code, then code 7 while the next free code is 6.
-        {"GIF code not in the table yet", GifPicture(2, 2, 2, {0x01, 0x3C, 0x00}), notRead, "before it is defined"},
+        // Clear code, then code 7 while the next free code is 6: not a single pixel decodes.
+        {"GIF code not in the table yet", GifPicture(2, 2, 2, {0x01, 0x3C, 0x00}), notRead, "could not be decoded"},
         {"BMP width 0", Concat({BmpHeader(0, 4), Zeros(16)}), notRead, "width"},
         {"BMP negative width", Concat({BmpHeader(-4, 4), Zeros(16)}), notRead, "width"},
         {"BMP height 0", Concat({BmpHeader(4, 0), Zeros(16)}), notRead, "height"},
@@ -639,7 +695,9 @@ TEST(PictureLoadingFuzzRegressions, KeptInputsLoadOrFailCleanly)
         const LoadAndConvertOutcome outcome = RunLoadAndConvert(bytes.data(), bytes.size());
         ASSERT_FALSE(outcome.tooShort);
         EXPECT_TRUE(Consistent(outcome.loaded));
-        if (outcome.loaded.IsOk()) {
+        if (outcome.sizeRefused) {
+            EXPECT_EQ(outcome.shownCount, 0);
+        } else if (outcome.loaded.IsOk() && !outcome.tooCostly) {
             EXPECT_TRUE(outcome.converted);
             EXPECT_GE(outcome.shownCount, 1);
         }

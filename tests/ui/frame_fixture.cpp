@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include <unistd.h>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -202,9 +204,14 @@ wxString PageTextOf(const wxString& body)
 void FrameTest::SetUp()
 {
     ASSERT_FALSE(pictures.Path().empty());
-    ResetConversionSettings();
     selectorCalls = 0;
     messages.clear();
+    OpenFrame();
+}
+
+void FrameTest::OpenFrame(const wxString& settingsPath)
+{
+    ResetConversionSettings();
     frame = new KrevoImgFrame(nullptr, wxID_ANY);
     frame->SetFileSelector([this](wxWindow*) {
         ++selectorCalls;
@@ -213,6 +220,8 @@ void FrameTest::SetUp()
     frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
         messages.push_back({text, caption, frame->IsConverting()});
     });
+    if (!settingsPath.empty())
+        frame->UseSettingsFile(settingsPath);
     frame->Show(true);
     PumpEventsFor(100);
 }
@@ -372,6 +381,22 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     reference.messages = host.live.reportCount;
     reference.message = host.live.reportedMessage;
     return reference;
+}
+
+void FrameTest::PressKeys(const std::string& keys)
+{
+    const wxString title = wxString::Format("krevo-ui-test-%ld", static_cast<long>(getpid()));
+    if (frame->GetTitle() != title)
+        frame->SetTitle(title);
+    frame->Raise();
+    PumpEventsFor(100);
+    // The new title may reach the display a little later: the search waits for it.
+    const std::string focus =
+        "timeout 10 xdotool search --sync --name '" + title.utf8_string() + "' windowfocus --sync";
+    ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
+    PumpEventsFor(100);
+    const std::string press = "xdotool key " + keys;
+    ASSERT_EQ(std::system(press.c_str()), 0) << press;
 }
 
 KrevoWebControl* FrameTest::Preview() const

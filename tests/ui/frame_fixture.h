@@ -131,6 +131,9 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Makes and shows a new frame with the test's file prompt and message box; with
+    // `settingsPath`, the frame reads its remembered settings from that file.
+    void OpenFrame(const wxString& settingsPath = wxString());
 
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
@@ -166,6 +169,11 @@ protected:
         wxString message;
     };
     Reference RunReference(const wxImage& source, const PanelSettings& settings);
+
+    // Presses `keys` (in xdotool's words, such as "ctrl+shift+c") on the keyboard with the
+    // window focused: real key presses, which go to whatever control has the focus. The
+    // window is given a title no other window has, so that it is the one focused.
+    void PressKeys(const std::string& keys);
 
     KrevoWebControl* Preview() const;
     // Waits until the preview has been handed more than `loadsBefore` documents and has

@@ -159,13 +159,14 @@ std::vector<NamedControl> AllNamedControls(const KrevoImgFrame& f)
 TEST_F(FrameLayoutTest, TitleAndClientArea)
 {
     EXPECT_EQ(frame->GetTitle(), "Krevo-Image Creator v1.0");
-    // The client size is set before the status bar exists; the status bar then takes its
-    // height out of those 585 pixels. Its width is 700 and the 232 of the settings
-    // panel's second column.
+    // 700 pixels wide and the 232 of the settings panel's second column; as high as the
+    // settings panel needs to show all of its controls without scrolling, at least the
+    // 585 pixels that the status bar takes its height out of.
     const wxSize client = frame->GetClientSize();
     EXPECT_EQ(client.x, 932);
     ASSERT_NE(frame->GetStatusBar(), nullptr);
-    EXPECT_EQ(client.y + frame->GetStatusBar()->GetSize().y, 585);
+    EXPECT_GE(client.y + frame->GetStatusBar()->GetSize().y, 585);
+    EXPECT_GE(frame->Panel1->GetClientSize().y, frame->Panel1->GetVirtualSize().y);
 }
 
 TEST_F(FrameLayoutTest, EveryControlHasItsIdAndIsNamedByItsIdLiteral)
@@ -262,20 +263,16 @@ TEST_F(FrameLayoutTest, SettingsPanelControlsStandWhereTheyArePlaced)
         {f.StaticTextHeight, {8, 264}, dflt},
         {f.SliderHeight, {96, 264}, {128, dflt.y}},
         {f.StaticTextMisc, {8, 352}, dflt},
-        {f.CheckBoxSpeed, {8, 472}, dflt},
         {f.CheckBoxCrop, {8, 88}, dflt},
         {f.RadioButton1, {8, 24}, dflt},
         {f.RadioButton2, {8, 40}, dflt},
         {f.StaticTextFill, {8, 8}, dflt},
         {f.RadioButton3, {8, 56}, dflt},
         {f.RadioButton4, {8, 72}, dflt},
-        {f.CheckBoxPre, {8, 496}, dflt},
         {f.StaticTextLabel, {8, 288}, {216, 56}},
-        {f.CheckBoxBorder, {8, 368}, {216, 24}},
+        {f.CheckBoxBorder, {8, 368}, {dflt.x, 24}},
         {f.CheckBoxBlur, {8, 392}, dflt},
         {f.CheckBoxSplit, {8, 416}, dflt},
-        {f.SpinCtrlSplit, {152, 416}, {71, 23}},
-        {f.StaticTextSplit, {32, 440}, dflt},
         {f.CheckBoxAR, {96, 216}, dflt},
     };
     for (const Placement& p : table) {
@@ -288,6 +285,23 @@ TEST_F(FrameLayoutTest, SettingsPanelControlsStandWhereTheyArePlaced)
             EXPECT_EQ(p.window->GetSize().y, p.size.y);
         }
     }
+    // The border option is 216 wide, or wider where its text needs it.
+    EXPECT_GE(f.CheckBoxBorder->GetSize().x, 216);
+    // Below the split option, one under the other: the count, indented under the option's
+    // text, then its hint at the same indent, then the last two options.
+    const wxRect split = f.CheckBoxSplit->GetRect();
+    const wxRect count = f.SpinCtrlSplit->GetRect();
+    const wxRect hint = f.StaticTextSplit->GetRect();
+    const wxRect speed = f.CheckBoxSpeed->GetRect();
+    const wxRect preview = f.CheckBoxPre->GetRect();
+    EXPECT_EQ(count.x, 32);
+    EXPECT_EQ(hint.x, 32);
+    EXPECT_EQ(speed.x, 8);
+    EXPECT_EQ(preview.x, 8);
+    EXPECT_GT(count.y, split.GetBottom());
+    EXPECT_GT(hint.y, count.GetBottom());
+    EXPECT_GE(speed.y, hint.GetBottom());
+    EXPECT_GT(preview.y, speed.GetBottom());
     // Sliders keep their width but are at least as high as the theme needs to draw them.
     for (wxSlider* s : {f.Slider, f.SliderWidth, f.SliderHeight}) {
         SCOPED_TRACE(s->GetName().utf8_str().data());

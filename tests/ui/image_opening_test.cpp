@@ -33,11 +33,9 @@ protected:
         conversionSettings.outputText.clear();
         ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, calls + 1);
-        const wxBitmap shown = frame->StaticBitmapView->GetBitmap();
-        ASSERT_TRUE(shown.IsOk());
-        EXPECT_EQ(shown.GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(width, height));
-        EXPECT_EQ(frame->StaticBitmapView->GetPosition(), wxPoint(0, 0));
+        // The pane shows the picture (fitted to the pane, see WindowLayoutTest).
+        ASSERT_TRUE(PictureShown());
+        EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(width, height));
         EXPECT_FALSE(conversionSettings.askForImage);
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_FALSE(conversionSettings.outputText.empty());
@@ -65,7 +63,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
         int height;
         const char* estimate;
     };
-    // One after the other: the view takes each picture's own size, smaller or larger.
+    // One after the other: each picture is kept at its own size, smaller or larger.
     const Case cases[] = {
         {300, 200, "Resulting number of chars/lines:\nWidth: 50 root-chars/line\nHeight: 10 lines"},
         {100, 40, "Resulting number of chars/lines:\nWidth: 16 root-chars/line\nHeight: 2 lines"},
@@ -82,7 +80,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
     }
 }
 
-TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
+TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculateAsksAgain)
 {
     struct Case {
         const char* name;
@@ -104,13 +102,15 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
         ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, 1);
         EXPECT_FALSE(PictureShown());
-        EXPECT_FALSE(conversionSettings.askForImage);
+        EXPECT_TRUE(conversionSettings.askForImage);
         ExpectNoConversion(wxString(), kMarker, 0);
         EXPECT_EQ(frame->Gauge1->GetValue(), 0);
-        // Calculate does not ask again and finds nothing to convert.
-        ClickAndWaitForRun(frame->Button);
-        EXPECT_EQ(selectorCalls, 1);
-        ExpectNoConversion(wxString(), kMarker, 0);
+        // With no picture shown, every Calculate click asks again.
+        for (int click = 1; click <= 2; ++click) {
+            ClickAndWaitForRun(frame->Button);
+            EXPECT_EQ(selectorCalls, 1 + click);
+            ExpectNoConversion(wxString(), kMarker, 0);
+        }
 
         // After a picture was shown and converted.
         ExpectOpenedAndConverted(valid, 300, 200);
@@ -119,9 +119,12 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewAndConvertsNothing)
         const unsigned long loads = Loads();
         nextPath = bad;
         ClickAndWaitForRun(frame->ButtonNew);
-        EXPECT_EQ(selectorCalls, 3);
+        EXPECT_EQ(selectorCalls, 5);
         EXPECT_FALSE(PictureShown());
-        EXPECT_FALSE(conversionSettings.askForImage);
+        EXPECT_TRUE(conversionSettings.askForImage);
+        ExpectNoConversion(converted, status, loads);
+        ClickAndWaitForRun(frame->Button);
+        EXPECT_EQ(selectorCalls, 6);
         ExpectNoConversion(converted, status, loads);
 
         // The window is still usable.
@@ -181,7 +184,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 3);
     ASSERT_TRUE(PictureShown());
-    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(120, 60));
+    EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(120, 60));
     EXPECT_FALSE(conversionSettings.askForImage);
     EXPECT_EQ(Loads(), 1u);
     const wxString first = conversionSettings.outputText;

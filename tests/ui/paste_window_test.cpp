@@ -110,9 +110,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        // A name no other window has, so that the key press finds this one.
-        title = wxString::Format("krevo-paste-test-%ld", static_cast<long>(getpid()));
-        frame->SetTitle(title);
         frame->SetSavePathSelector([this](wxWindow*) { return nextSavePath; });
     }
 
@@ -124,19 +121,7 @@ protected:
         ASSERT_FALSE(frame->IsConverting());
     }
 
-    // Presses Ctrl+Shift+C on the keyboard with the window focused: a real key press,
-    // which goes to whatever control has the focus.
-    void PressCopyKeys()
-    {
-        frame->Raise();
-        krevo_test::PumpEventsFor(100);
-        // The new title may reach the display a little later: the search waits for it.
-        const std::string focus =
-            "timeout 10 xdotool search --sync --name " + Quoted(title.utf8_string()) + " windowfocus --sync";
-        ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
-        krevo_test::PumpEventsFor(100);
-        ASSERT_EQ(std::system("xdotool key ctrl+shift+c"), 0);
-    }
+    void PressCopyKeys() { PressKeys("ctrl+shift+c"); }
 
     // Waits until the clipboard holds something other than `before`.
     ClipboardContent WaitForClipboardChange(const std::string& before)
@@ -151,7 +136,6 @@ protected:
         return content;
     }
 
-    wxString title;
     wxString nextSavePath;
 };
 

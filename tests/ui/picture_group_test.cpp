@@ -23,6 +23,7 @@
 #include "engine/run_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/view_fit.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ protected:
     }
 
     wxImage Shown() const { return frame->StaticBitmapView->GetBitmap().ConvertToImage(); }
+    // The view copy as `settings` read it, fitted to the image pane as the pane shows it.
+    wxImage Reading(const PictureSettings& settings) const
+    {
+        return FitToPane(ReadingPreview(frame->ViewPicture(), settings), frame->PanelImage->GetClientSize());
+    }
 
     // The engine's text for the kept picture (or `source`) with `settings`, run directly.
     wxString Expected(const RunSettings& settings, const wxImage& source = wxImage()) const
@@ -236,7 +242,7 @@ TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
         settings.detail = step.detail;
         settings.threshold = step.threshold;
         const wxImage shown = Shown();
-        EXPECT_TRUE(SamePixels(shown, ReadingPreview(frame->ViewPicture(), settings)));
+        EXPECT_TRUE(SamePixels(shown, Reading(settings)));
         // Every step changes what the pane shows.
         EXPECT_FALSE(SamePixels(shown, before));
         if (!automatic) {
@@ -267,7 +273,7 @@ TEST_F(PictureGroupTest, AutomaticThresholdShowsTheViewCopysValueAndHoldsTheSlid
     EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
     RunSettings settings;
     settings.reading = PictureReading::BlackAndWhite;
-    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+    EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
 
     // Unticked, the slider is free and starts from the automatic value.
     SetCheckBox(frame->CheckBoxAutomatic, false);
@@ -276,7 +282,7 @@ TEST_F(PictureGroupTest, AutomaticThresholdShowsTheViewCopysValueAndHoldsTheSlid
     DragSlider(frame->SliderThreshold, 90);
     EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), "90%");
     settings.threshold = 90;
-    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+    EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
 
     // Ticked again, the slider goes back to the automatic value and is held there.
     SetCheckBox(frame->CheckBoxAutomatic, true);
@@ -284,7 +290,7 @@ TEST_F(PictureGroupTest, AutomaticThresholdShowsTheViewCopysValueAndHoldsTheSlid
     EXPECT_FALSE(frame->SliderThreshold->IsEnabled());
     EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
     settings.threshold = kAutomaticThreshold;
-    EXPECT_TRUE(SamePixels(Shown(), ReadingPreview(frame->ViewPicture(), settings)));
+    EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
 }
 
 TEST_F(PictureGroupTest, MostlySolidRunAsDrawnSuggestsPhoto)
@@ -327,8 +333,8 @@ TEST_F(PictureGroupTest, RunReadsTheFullPictureNotTheViewCopy)
     Open(picture);
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(1500, 240));
     EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(1024, 164));
-    EXPECT_EQ(frame->StaticBitmapView->GetBitmap().GetSize(), wxSize(1024, 164));
-    EXPECT_EQ(frame->StaticBitmapView->GetSize(), wxSize(1024, 164));
+    // The pane shows the view copy fitted to its width.
+    EXPECT_EQ(frame->StaticBitmapView->GetSize().x, frame->PanelImage->GetClientSize().x);
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
               "Resulting number of chars/lines:\nWidth: 250 root-chars/line\nHeight: 12 lines");
 

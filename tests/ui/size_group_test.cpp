@@ -147,3 +147,29 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// A picture one pixel wide at 200 columns would be scaled to 1180 x 23,600,000 pixels:
+// Calculate says so and converts nothing; with Columns off, the picture converts.
+TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
+{
+    wxImage thread(1, 20000);
+    frame->SetPicture(thread);
+    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 200);
+    Click(frame->Button);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.Find("1180 x 23600000 pixels"), wxNOT_FOUND) << messages[0].text;
+    EXPECT_EQ(messages[0].caption, "Size in characters");
+    EXPECT_FALSE(messages[0].duringRun);
+    EXPECT_TRUE(conversionSettings.outputText.empty());
+    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_TRUE(frame->CheckBoxColumns->IsEnabled());
+
+    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, kNoSize);
+    Click(frame->Button);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(krevo_test::SplitLines(conversionSettings.outputText).size(), 20000u / 20 + 1);
+}
+
+} // namespace

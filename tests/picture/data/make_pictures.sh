@@ -30,4 +30,17 @@ rm frame1.gif frame2.gif
 # All black, 64 x 64, not interlaced and interlaced (the tests cut them short).
 "$im" -size 64x64 xc:black -type Palette -colors 2 GIF:black.gif
 "$im" -size 64x64 xc:black -type Palette -colors 2 -interlace GIF GIF:black-interlaced.gif
+# Transparent (index 2) beside an opaque magenta (index 1): a black disc on nothing, with a
+# magenta square in the top left corner.
+"$im" -size 23x17 xc:none -fill black -draw "circle 11,8 11,2" -fill magenta -draw "rectangle 0,0 4,4" \
+  GIF:transparent.gif
+# A dithered blend of four colours in 244 colours, which fills the LZW code table.
+blend() {
+  "$im" -size 97x61 xc: -sparse-color bilinear "0,0 red 96,0 lime 0,60 blue 96,60 white" \
+    -dither FloydSteinberg -colors 256 "$@"
+}
+blend GIF:many-colours.gif
+blend -interlace GIF GIF:many-colours-interlaced.gif
+# A 20 x 10 frame (top left quarter blue, the rest red) at (7, 5) on a 64 x 48 screen.
+"$im" -size 20x10 xc:red -fill blue -draw "rectangle 0,0 9,4" -repage 64x48+7+5 GIF:offset-frame.gif
 ls -l

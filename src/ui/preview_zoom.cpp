@@ -1,0 +1,27 @@
+#include "ui/preview_zoom.h"
+
+#include <iterator>
+
+namespace {
+// Zooms this close to a step count as the step: the web view keeps its zoom with less
+// precision than a double.
+constexpr double kSameZoom = 0.005;
+} // namespace
+
+double ZoomedIn(double zoom)
+{
+    for (double step : kPreviewZoomSteps) {
+        if (step > zoom + kSameZoom)
+            return step;
+    }
+    return *std::rbegin(kPreviewZoomSteps);
+}
+
+double ZoomedOut(double zoom)
+{
+    for (auto step = std::rbegin(kPreviewZoomSteps); step != std::rend(kPreviewZoomSteps); ++step) {
+        if (*step < zoom - kSameZoom)
+            return *step;
+    }
+    return *std::begin(kPreviewZoomSteps);
+}

@@ -1,0 +1,45 @@
+// The settings file: where it is, and the window's remembered settings read from and
+// written to it. Reading never fails: a value that is missing, damaged or not one the
+// control takes gives its first-start value, and a number out of its control's range is
+// brought into it.
+#pragma once
+
+#include <memory>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "ui/panel_state.h"
+
+class wxConfigBase;
+class wxFileConfig;
+
+// $XDG_CONFIG_HOME/krevo-image-creator/settings, or ~/.config/krevo-image-creator/settings
+// when XDG_CONFIG_HOME is not set to an absolute path.
+wxString SettingsFilePath();
+
+// The settings in the file at `path`; empty settings when there is no file or it cannot be
+// read. Lines the file's syntax does not allow are passed over without a message.
+std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path);
+// Writes `config` to its file, making the file's folder first. False when it cannot.
+bool SaveSettingsFile(wxFileConfig& config, const wxString& path);
+
+PanelState ReadPanelState(const wxConfigBase& config);
+void WritePanelState(wxConfigBase& config, const PanelState& state);
+
+// The window's place on the screen when it was closed; known is false when none was
+// written. `rect` is the window's place before it was maximised.
+struct WindowPlacement {
+    bool known = false;
+    wxRect rect;
+    bool maximized = false;
+};
+WindowPlacement ReadWindowPlacement(const wxConfigBase& config);
+void WriteWindowPlacement(wxConfigBase& config, const WindowPlacement& placement);
+
+// The folder the file dialog opened a picture from last; empty when none.
+wxString ReadLastFolder(const wxConfigBase& config);
+void WriteLastFolder(wxConfigBase& config, const wxString& folder);
+
+// Where the recent files list (wxFileHistory::Load and Save) keeps its entries.
+extern const char* const kRecentFilesGroup;

@@ -1,0 +1,293 @@
+// TIFF pictures checked with libtiff before they are decoded: kinds that are not decoded are
+// named as such (not as damage), data that does not decode is never passed off as a whole
+// picture, and a picture with no decodable data at all is refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "picture/picture_loading.h"
+#include "loading_comparison.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+
+struct TiffLayout {
+    uint32_t width = 4, height = 2;
+    uint16_t samples = 3, bits = 8, compression = 1, photometric = 2, planar = 1;
+    uint16_t sampleFormat = 0; // written when not 0
+    uint16_t inkSet = 0;       // written when not 0
+    uint32_t rowsPerStrip = 0; // the height when 0
+    std::vector<Bytes> strips;
+};
+
+void Put16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<unsigned char>(v));
+    b.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A little-endian TIFF with its one directory first and the strips after it, so that a
+// file cut short loses pixel data and not the directory.
+Bytes WriteTiff(const TiffLayout& layout)
+{
+    struct Entry {
+        uint16_t tag, type;
+        std::vector<uint32_t> values;
+    };
+    std::vector<uint32_t> byteCounts;
+    for (const Bytes& strip : layout.strips)
+        byteCounts.push_back(static_cast<uint32_t>(strip.size()));
+    std::vector<Entry> entries = {
+        {256, 4, {layout.width}},
+        {257, 4, {layout.height}},
+        {258, 3, std::vector<uint32_t>(layout.samples, layout.bits)},
+        {259, 3, {layout.compression}},
+        {262, 3, {layout.photometric}},
+        {273, 4, std::vector<uint32_t>(layout.strips.size(), 0)}, // offsets, filled in below
+        {277, 3, {layout.samples}},
+        {278, 4, {layout.rowsPerStrip ? layout.rowsPerStrip : layout.height}},
+        {279, 4, byteCounts},
+        {284, 3, {layout.planar}},
+    };
+    if (layout.inkSet)
+        entries.push_back({332, 3, {layout.inkSet}});
+    if (layout.sampleFormat)
+        entries.push_back({339, 3, std::vector<uint32_t>(layout.samples, layout.sampleFormat)});
+
+    const uint32_t directorySize = 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+    uint32_t arraysSize = 0;
+    for (const Entry& e : entries)
+        if (e.values.size() * (e.type == 3 ? 2 : 4) > 4)
+            arraysSize += static_cast<uint32_t>(e.values.size()) * (e.type == 3 ? 2 : 4);
+    uint32_t offset = 8 + directorySize + arraysSize;
+    for (size_t i = 0; i < layout.strips.size(); ++i) {
+        entries[5].values[i] = offset;
+        offset += byteCounts[i];
+    }
+
+    Bytes out = {'I', 'I', 42, 0};
+    Put32(out, 8);
+    Put16(out, static_cast<uint32_t>(entries.size()));
+    Bytes arrays;
+    for (const Entry& e : entries) {
+        Put16(out, e.tag);
+        Put16(out, e.type);
+        Put32(out, static_cast<uint32_t>(e.values.size()));
+        Bytes values;
+        for (uint32_t v : e.values)
+            e.type == 3 ? Put16(values, v) : Put32(values, v);
+        if (values.size() > 4) {
+            Put32(out, 8 + directorySize + static_cast<uint32_t>(arrays.size()));
+            arrays.insert(arrays.end(), values.begin(), values.end());
+        } else {
+            values.resize(4, 0);
+            out.insert(out.end(), values.begin(), values.end());
+        }
+    }
+    Put32(out, 0);
+    out.insert(out.end(), arrays.begin(), arrays.end());
+    for (const Bytes& strip : layout.strips)
+        out.insert(out.end(), strip.begin(), strip.end());
+    return out;
+}
+
+// PackBits: literal runs of at most 128 bytes.
+Bytes PackBits(const Bytes& raw)
+{
+    Bytes out;
+    for (size_t at = 0; at < raw.size(); at += 128) {
+        const size_t n = std::min<size_t>(128, raw.size() - at);
+        out.push_back(static_cast<unsigned char>(n - 1));
+        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                   raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    return out;
+}
+
+Bytes RandomBytes(size_t n, uint32_t seed)
+{
+    Bytes out(n);
+    for (unsigned char& b : out) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<unsigned char>(seed >> 24);
+    }
+    return out;
+}
+
+// Uncompressed pixel data of the given size, every byte `value`.
+TiffLayout Plain(uint16_t photometric, uint16_t samples, uint16_t bits, unsigned char value = 0x40)
+{
+    TiffLayout layout;
+    layout.photometric = photometric;
+    layout.samples = samples;
+    layout.bits = bits;
+    layout.strips = {Bytes((layout.width * samples * bits + 7) / 8 * layout.height, value)};
+    return layout;
+}
+
+struct KindCase {
+    const char* name;
+    TiffLayout layout;
+    const char* phrase;
+};
+
+std::vector<KindCase> UnsupportedKinds()
+{
+    auto with = [](TiffLayout layout, auto change) {
+        change(layout);
+        return layout;
+    };
+    return {
+        {"32-bit floating-point RGB", with(Plain(2, 3, 32), [](TiffLayout& s) { s.sampleFormat = 3; }),
+         "floating-point TIFF pictures are not supported, only ones of whole-number samples"},
+        {"16-bit floating-point grey", with(Plain(1, 1, 16), [](TiffLayout& s) { s.sampleFormat = 3; }),
+         "floating-point TIFF pictures are not supported, only ones of whole-number samples"},
+        {"12-bit RGB", Plain(2, 3, 12), "12-bit RGB TIFF pictures are not supported, only 8- and 16-bit ones"},
+        {"4-bit RGB", Plain(2, 3, 4), "4-bit RGB TIFF pictures are not supported, only 8- and 16-bit ones"},
+        {"32-bit grey", Plain(1, 1, 32),
+         "32-bit grey TIFF pictures are not supported, only 1-, 2-, 4-, 8- and 16-bit ones"},
+        {"16-bit CMYK", Plain(5, 4, 16), "16-bit CMYK TIFF pictures are not supported, only 8-bit ones"},
+        {"inks other than CMYK", with(Plain(5, 4, 8), [](TiffLayout& s) { s.inkSet = 2; }),
+         "TIFF pictures of inks other than CMYK are not supported, only CMYK ones"},
+        {"transparency mask", Plain(4, 1, 1), "TIFF pictures in colour space 4 are not supported"},
+        {"JPEG 2000", with(Plain(2, 3, 8), [](TiffLayout& s) { s.compression = 34712; }),
+         "TIFF pictures compressed with JPEG 2000 are not supported"},
+        {"unknown compression", with(Plain(2, 3, 8), [](TiffLayout& s) { s.compression = 12345; }),
+         "TIFF pictures compressed with method 12345 are not supported"},
+    };
+}
+
+TEST(TiffKinds, KindsThatAreNotDecodedAreNamedAsNotSupported)
+{
+    for (const KindCase& c : UnsupportedKinds()) {
+        SCOPED_TRACE(c.name);
+        const Bytes tiff = WriteTiff(c.layout);
+        const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "kind.tif");
+        EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
+        const std::string message = Utf8(result.message);
+        EXPECT_NE(message.find("\"kind.tif\" is a TIFF file: " + std::string(c.phrase)), std::string::npos) << message;
+        EXPECT_NE(message.find("save it as PNG first."), std::string::npos) << message;
+        EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+    }
+}
+
+// Kinds next to the refused ones still load, whole.
+TEST(TiffKinds, DecodedKindsLoadWithoutAWarning)
+{
+    TiffLayout planar = Plain(2, 3, 8);
+    planar.planar = 2;
+    planar.strips = {Bytes(8, 10), Bytes(8, 20), Bytes(8, 30)};
+    TiffLayout packed = Plain(1, 1, 8);
+    packed.compression = 32773;
+    packed.rowsPerStrip = 1;
+    packed.strips = {PackBits(Bytes(4, 200)), PackBits(Bytes(4, 100))};
+    const KindCase cases[] = {
+        {"8-bit RGB", Plain(2, 3, 8), ""},        {"16-bit RGB", Plain(2, 3, 16), ""},
+        {"8-bit CMYK", Plain(5, 4, 8), ""},       {"1-bit grey", Plain(1, 1, 1), ""},
+        {"RGB plane by plane", planar, ""},       {"PackBits grey, a strip a row", packed, ""},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes tiff = WriteTiff(c.layout);
+        const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "kind.tif");
+        ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
+        EXPECT_TRUE(result.warning.empty()) << Utf8(result.warning);
+        EXPECT_EQ(result.image.GetWidth(), 4);
+    }
+}
+
+// 16 rows of 8 grey pixels, a strip a row, PackBits; rows from `brokenFrom` on hold a run
+// that promises 128 bytes and brings 2.
+TiffLayout GreyRows(int brokenFrom)
+{
+    TiffLayout layout = Plain(1, 1, 8);
+    layout.width = 8;
+    layout.height = 16;
+    layout.compression = 32773;
+    layout.rowsPerStrip = 1;
+    layout.strips.clear();
+    for (int y = 0; y < 16; ++y)
+        layout.strips.push_back(y < brokenFrom ? PackBits(Bytes(8, static_cast<unsigned char>(y * 10)))
+                                             : Bytes{127, 1, 2});
+    return layout;
+}
+
+TEST(TiffData, StripsThatDoNotDecodeGiveAWarningSayingHowMuch)
+{
+    const Bytes tiff = WriteTiff(GreyRows(12));
+    const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "broken.tif");
+    ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
+    EXPECT_NE(Utf8(result.warning).find("\"broken.tif\" is damaged: 25% of its pixel data could not be decoded."),
+              std::string::npos)
+        << Utf8(result.warning);
+    EXPECT_EQ(result.image.GetRed(3, 5), 50);
+}
+
+TEST(TiffData, AFileCutShortGivesAWarningSayingHowMuchIsMissing)
+{
+    TiffLayout layout = Plain(1, 1, 8);
+    layout.width = 10;
+    layout.height = 20;
+    layout.rowsPerStrip = 1;
+    layout.strips.assign(20, Bytes(10, 90));
+    const Bytes whole = WriteTiff(layout);
+    const Bytes cut(whole.begin(), whole.end() - 75); // the last 7.5 rows
+    const PictureLoadResult result = LoadPictureFromMemory(cut.data(), cut.size(), "cut.tif");
+    ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
+    EXPECT_NE(Utf8(result.warning).find("\"cut.tif\" is cut short: "), std::string::npos) << Utf8(result.warning);
+    EXPECT_EQ(WarnedPercent(result.warning), 40); // 8 of 20 rows do not decode
+    EXPECT_EQ(result.image.GetRed(0, 0), 90);
+}
+
+TEST(TiffData, CompressedDataThatDecodesToNothingIsRefused)
+{
+    for (uint16_t compression : {uint16_t{5}, uint16_t{8}}) { // LZW, Deflate
+        SCOPED_TRACE(compression);
+        TiffLayout layout = Plain(2, 3, 8);
+        layout.width = layout.height = 64;
+        layout.compression = compression;
+        layout.strips = {RandomBytes(200, compression)};
+        const Bytes tiff = WriteTiff(layout);
+        const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "noise.tif");
+        EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
+        EXPECT_NE(Utf8(result.message).find("could not be decoded"), std::string::npos) << Utf8(result.message);
+    }
+}
+
+long MaxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// 100 megapixels in one LZW strip of 1 MB of noise: refused without decoding a picture.
+TEST(TiffData, AHundredMegapixelStripOfNoiseIsRefusedWithoutDecodingThePicture)
+{
+    TiffLayout layout = Plain(2, 3, 8);
+    layout.width = layout.height = 10000;
+    layout.compression = 5;
+    layout.strips = {RandomBytes(1 << 20, 7)};
+    const Bytes tiff = WriteTiff(layout);
+    const long before = MaxRssKb();
+    const PictureLoadResult result = LoadPictureFromMemory(tiff.data(), tiff.size(), "noise.tif");
+    EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
+    EXPECT_NE(Utf8(result.message).find("could not be decoded"), std::string::npos) << Utf8(result.message);
+    // Decoding the picture would take 300 MB for its pixels alone.
+    EXPECT_LT(MaxRssKb() - before, 100 * 1024);
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+// The settings the real window remembers between starts: every panel setting, the last
+// folder, the recent files and the window's place are written when the window closes and
+// are back in the next window; a first start (no file) is the window as it always
+// started; "Reset to defaults" gives that window again; a damaged file is read as far as
+// it makes sense and never stops the window.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "engine/conversion_settings.h"
+#include "engine/run_settings.h"
+#include "support/gui_test_util.h"
+#include "ui/frame_fixture.h"
+#include "ui/krevo_frame.h"
+#include "ui/opening_support.h"
+#include "ui/settings_file.h"
+
+namespace {
+
+using krevo_test::ChangedValues;
+using krevo_test::ControlRecord;
+using krevo_test::FrameTest;
+using krevo_test::PumpEventsUntil;
+using krevo_test::RecordSettingControls;
+
+std::string Join(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + " ";
+    return text;
+}
+
+class RememberedSettingsTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        // What a window shows at a start without settings, taken before any file is used.
+        firstStart = RecordSettingControls(frame);
+        settingsPath = pictures.Path() + "/config/krevo-image-creator/settings";
+    }
+
+    // Closes the window as the user does (the settings are written then) and opens the
+    // next one with the same settings file.
+    void Restart()
+    {
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        OpenWindow();
+    }
+
+    void CloseWindow()
+    {
+        wxWeakRef<KrevoImgFrame> alive(frame);
+        frame->Close();
+        ASSERT_TRUE(PumpEventsUntil([&] { return !alive; }, 5000));
+        frame = nullptr;
+    }
+
+    void OpenWindow() { OpenFrame(settingsPath); }
+
+    void SetSpin(wxSpinCtrl* spin, int value)
+    {
+        spin->SetValue(value);
+        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+        event.SetEventObject(spin);
+        event.SetPosition(value);
+        spin->ProcessWindowEvent(event);
+    }
+
+    // Every setting away from its first-start value, as a user sets it.
+    void ChangeEverySetting()
+    {
+        SelectRadio(frame->RadioButton3);
+        SetCheckBox(frame->CheckBoxCrop, true);
+        MoveSlider(frame->Slider, 31);
+        SetCheckBox(frame->CheckBoxAR, false);
+        MoveSlider(frame->SliderWidth, 120);
+        MoveSlider(frame->SliderHeight, 150);
+        SetCheckBox(frame->CheckBoxBorder, false);
+        SetCheckBox(frame->CheckBoxBlur, true);
+        SetCheckBox(frame->CheckBoxSpeed, false);
+        SetCheckBox(frame->CheckBoxPre, true);
+        SelectRadio(frame->RadioBlackWhite);
+        SetCheckBox(frame->CheckBoxInvert, true);
+        SetCheckBox(frame->CheckBoxAutomatic, false);
+        MoveSlider(frame->SliderThreshold, 37);
+        MoveSlider(frame->SliderDetail, 20);
+        SetCheckBox(frame->CheckBoxColumns, true);
+        SetSpin(frame->SpinCtrlColumns, 77);
+        SetCheckBox(frame->CheckBoxRows, true);
+        SetSpin(frame->SpinCtrlRows, 33);
+        Choose(frame->ChoiceTarget, static_cast<int>(frame->ChoiceTarget->GetCount()) - 1); // Custom
+        SetSpin(frame->SpinCtrlCustom, 640);
+        // After the target, which turns splitting off.
+        SetCheckBox(frame->CheckBoxSplit, true);
+        SetSpin(frame->SpinCtrlSplit, 800);
+        SetCheckBox(frame->CheckBoxDark, true);
+    }
+
+    // The choices of a radio group that are not chosen at either time do not count.
+    std::vector<std::string> Unchanged(const ControlRecord& changed)
+    {
+        std::vector<std::string> same;
+        for (const auto& [key, value] : firstStart) {
+            if (value == "not chosen" || key.find(' ') != std::string::npos)
+                continue;
+            const auto found = changed.find(key);
+            if (found != changed.end() && found->second == value)
+                same.push_back(key);
+        }
+        return same;
+    }
+
+    void WriteSettingsFile(const std::string& text)
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(settingsPath).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        std::ofstream out(settingsPath.utf8_string(), std::ios::binary);
+        out << text;
+    }
+
+    ControlRecord firstStart;
+    wxString settingsPath;
+};
+
+TEST_F(RememberedSettingsTest, FirstStartWithoutASettingsFileIsTheWindowAsItAlwaysStarted)
+{
+    Restart();
+    EXPECT_EQ(RecordSettingControls(frame), firstStart);
+    EXPECT_EQ(conversionSettings.tintThreshold, kStartTintThreshold);
+    EXPECT_TRUE(frame->LastFolder().empty());
+    EXPECT_EQ(frame->RecentFiles().GetCount(), 0u);
+    // The menu bar stands above the client area, which is as high as the settings need.
+    ASSERT_NE(frame->GetMenuBar(), nullptr);
+    EXPECT_GT(frame->GetClientSize().y + frame->GetStatusBar()->GetSize().y, 585);
+    EXPECT_EQ(frame->GetSize().x, 932);
+}
+
+TEST_F(RememberedSettingsTest, EverySettingIsWrittenOnCloseAndBackInTheNextWindow)
+{
+    Restart();
+    ChangeEverySetting();
+    const ControlRecord changed = RecordSettingControls(frame);
+    // The test reaches every setting control there is.
+    EXPECT_TRUE(Unchanged(changed).empty()) << "not changed by the test: " << Join(Unchanged(changed));
+
+    Restart();
+    EXPECT_TRUE(wxFileExists(settingsPath));
+    const ControlRecord restored = RecordSettingControls(frame);
+    EXPECT_EQ(restored, changed) << "differ: " << Join(ChangedValues(changed, restored));
+
+    // And once more, unchanged.
+    Restart();
+    EXPECT_EQ(RecordSettingControls(frame), changed);
+}
+
+TEST_F(RememberedSettingsTest, TintNeverMovedKeepsItsStartThresholdAfterARestart)
+{
+    // Only the width moves: the tint slider shows 28 and the threshold stays 20.
+    Restart();
+    MoveSlider(frame->SliderWidth, 100);
+    Restart();
+    EXPECT_EQ(frame->Slider->GetValue(), kTintStartPosition);
+    EXPECT_EQ(conversionSettings.tintThreshold, kStartTintThreshold);
+    // Moved to the start position, it gives that position's threshold.
+    MoveSlider(frame->Slider, kTintStartPosition);
+    Restart();
+    EXPECT_EQ(conversionSettings.tintThreshold, TintThresholdForPosition(kTintStartPosition));
+}
+
+TEST_F(RememberedSettingsTest, ResetToDefaultsGivesTheFirstStartWindowAndIsRemembered)
+{
+    Restart();
+    const wxString picture = pictures.WritePng("shown.png", krevo_test::MixedPicture(200, 100));
+    nextPath = picture;
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(frame->Picture().IsOk());
+    ChangeEverySetting();
+
+    wxCommandEvent reset(wxEVT_MENU, KrevoImgFrame::ID_MENURESET);
+    frame->ProcessWindowEvent(reset);
+    // The picture shown leaves the estimate and the automatic threshold to compare.
+    ControlRecord afterReset = RecordSettingControls(frame);
+    ControlRecord expected = firstStart;
+    for (ControlRecord* record : {&afterReset, &expected})
+        record->erase("ID_SLIDERTHRESHOLD"), record->erase("ID_STATICTEXTTHRESHOLDVALUE label");
+    EXPECT_EQ(afterReset, expected) << "differ: " << Join(ChangedValues(expected, afterReset));
+    // The picture and the history stay.
+    EXPECT_TRUE(frame->Picture().IsOk());
+    EXPECT_EQ(frame->RecentFiles().GetCount(), 1u);
+
+    Restart();
+    ControlRecord restarted = RecordSettingControls(frame);
+    EXPECT_EQ(restarted, firstStart) << "differ: " << Join(ChangedValues(firstStart, restarted));
+    EXPECT_EQ(frame->LastFolder(), pictures.Path());
+    ASSERT_EQ(frame->RecentFiles().GetCount(), 1u);
+    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), picture);
+}
+
+TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
+{
+    Restart();
+    const wxString folder = pictures.Path() + "/with $HOME and spaces";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString a = folder + "/a.png";
+    const wxString b = pictures.WritePng("b.png", krevo_test::MixedPicture(40, 40));
+    ASSERT_TRUE(krevo_test::MixedPicture(50, 30).SaveFile(a, wxBITMAP_TYPE_PNG));
+    for (const wxString& path : {b, a}) {
+        nextPath = path;
+        Click(frame->ButtonNew);
+    }
+    const wxRect place(40, 30, 1000, 640);
+    frame->SetSize(place);
+    krevo_test::PumpEventsUntil([&] { return frame->GetRect() == place; }, 3000);
+    ASSERT_EQ(frame->GetRect(), place);
+
+    Restart();
+    EXPECT_EQ(frame->LastFolder(), folder);
+    EXPECT_EQ(frame->PictureDialog().folder, folder);
+    ASSERT_EQ(frame->RecentFiles().GetCount(), 2u);
+    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), a);
+    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(1), b);
+    krevo_test::PumpEventsUntil([&] { return frame->GetRect() == place; }, 3000);
+    EXPECT_EQ(frame->GetRect(), place);
+    // The first recent file opens from the menu of the new window.
+    wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
+    frame->ProcessWindowEvent(open);
+    ASSERT_TRUE(frame->Picture().IsOk());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(50, 30));
+}
+
+TEST_F(RememberedSettingsTest, DamagedOrOutOfRangeValuesGiveTheControlsRangeOrTheFirstStartValue)
+{
+    WriteSettingsFile("[Panel]\n"
+                      "Fill=sparkles\n"
+                      "Tint=1000\n"
+                      "TintMoved=1\n"
+                      "Width=-7\n"
+                      "Height=abc\n"
+                      "Border=2\n"
+                      "Blur=1\n"
+                      "SplitEvery=99999999999999999999\n"
+                      "this line has no equals sign\n"
+                      "[Picture\n"
+                      "[Picture]\n"
+                      "Reading=photo\n"
+                      "Detail=250\n"
+                      "Threshold=-3\n"
+                      "[Size]\n"
+                      "ColumnsOn=1\n"
+                      "Columns=0\n"
+                      "Rows=99999\n"
+                      "[PasteInto]\n"
+                      "Target=myspace\n"
+                      "Custom=\n"
+                      "[Window]\n"
+                      "X=10\nY=10\nWidth=-400\nHeight=300\n"
+                      "[RecentFiles]\n"
+                      "file1=/no/such/picture.png\n");
+    Restart();
+    EXPECT_EQ(frame->RadioButton1->GetValue(), true);     // unknown fill: the first
+    EXPECT_EQ(frame->Slider->GetValue(), kTintRange.maximum);
+    EXPECT_EQ(conversionSettings.tintThreshold, TintThresholdForPosition(static_cast<int>(kTintRange.maximum)));
+    EXPECT_EQ(frame->SliderWidth->GetValue(), kGridRange.minimum);
+    EXPECT_EQ(frame->SliderHeight->GetValue(), kGridStart);
+    EXPECT_TRUE(frame->CheckBoxBorder->GetValue()); // neither 0 nor 1
+    EXPECT_TRUE(frame->CheckBoxBlur->GetValue());
+    EXPECT_TRUE(frame->RadioPhoto->GetValue());
+    EXPECT_EQ(frame->SpinCtrlSplit->GetValue(), kSplitStart);
+    EXPECT_EQ(frame->SliderDetail->GetValue(), kDetailRange.maximum);
+    EXPECT_TRUE(frame->CheckBoxColumns->GetValue());
+    EXPECT_EQ(frame->SpinCtrlColumns->GetValue(), kColumnsRange.minimum);
+    EXPECT_EQ(frame->SpinCtrlRows->GetValue(), kRowsRange.maximum);
+    EXPECT_EQ(frame->ChoiceTarget->GetSelection(), 0);
+    EXPECT_EQ(frame->SpinCtrlCustom->GetValue(), kCustomTargetStart);
+    // Whatever the file's other lines, the window works: it opens and converts a picture.
+    nextPath = pictures.WritePng("after.png", krevo_test::MixedPicture(80, 40));
+    Click(frame->ButtonNew);
+    EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+
+    // A file that is not text at all, and a folder where the file should be.
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "binary");
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        wxRemoveFile(settingsPath);
+        if (folder)
+            ASSERT_TRUE(wxFileName::Mkdir(settingsPath));
+        else
+            WriteSettingsFile(std::string("\x00\xff\xfe\x80\x81[Panel]\x00Tint=\xff\n", 19));
+        OpenWindow();
+        const ControlRecord record = RecordSettingControls(frame);
+        EXPECT_EQ(record, firstStart) << "differ: " << Join(ChangedValues(firstStart, record));
+        // A folder in the way cannot be written over; the damaged file can.
+        EXPECT_EQ(frame->SaveSettings(), !folder);
+        if (folder)
+            wxFileName::Rmdir(settingsPath);
+    }
+}
+
+TEST(SettingsFilePath, FollowsXdgConfigHomeOrElseTheHomeFolder)
+{
+    wxString savedXdg;
+    wxString savedHome;
+    const bool hadXdg = wxGetEnv("XDG_CONFIG_HOME", &savedXdg);
+    wxGetEnv("HOME", &savedHome);
+    const struct {
+        const char* name;
+        const char* xdg; // null: unset
+        const char* expected;
+    } cases[] = {
+        {"set", "/tmp/krevo-xdg", "/tmp/krevo-xdg/krevo-image-creator/settings"},
+        {"unset", nullptr, "/tmp/krevo-home/.config/krevo-image-creator/settings"},
+        {"empty", "", "/tmp/krevo-home/.config/krevo-image-creator/settings"},
+        {"relative", "relative/dir", "/tmp/krevo-home/.config/krevo-image-creator/settings"},
+    };
+    wxSetEnv("HOME", "/tmp/krevo-home");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.xdg)
+            wxSetEnv("XDG_CONFIG_HOME", c.xdg);
+        else
+            wxUnsetEnv("XDG_CONFIG_HOME");
+        EXPECT_EQ(SettingsFilePath(), c.expected);
+    }
+    wxSetEnv("HOME", savedHome);
+    if (hadXdg)
+        wxSetEnv("XDG_CONFIG_HOME", savedXdg);
+    else
+        wxUnsetEnv("XDG_CONFIG_HOME");
+}
+
+} // namespace
