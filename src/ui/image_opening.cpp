@@ -95,13 +95,6 @@ void KrevoImgFrame::ConvertShownPicture()
     OnButtonClick(start);
 }
 
-bool KrevoImgFrame::RefuseWhileConverting()
-{
-    if (m_converting)
-        StatusBar1->SetStatusText(_("A picture can be opened once the run has ended."), 0);
-    return m_converting;
-}
-
 void KrevoImgFrame::OpenAndConvert(const wxString& path)
 {
     ShowPictureFromFile(path);

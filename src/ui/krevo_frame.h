@@ -435,15 +435,11 @@ private:
     void CreateMenuBar();
     void SetDropTargets();
     void BindOpeningHandlers();
-    void OnOpenMenu(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnPasteMenu(wxCommandEvent& event);
     void OnResetMenu(wxCommandEvent& event);
     void OnQuitMenu(wxCommandEvent& event);
     void OnCloseSaving(wxCloseEvent& event);
-    // True, with a word in the status bar, while a run goes on: the menu, a drop and a
-    // paste open nothing then.
-    bool RefuseWhileConverting();
     // A picture loaded from a file or pasted: kept and shown, or the problem logged and no
     // picture kept.
     void ShowLoadedPicture(const PictureLoadResult& loaded);

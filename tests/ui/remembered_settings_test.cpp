@@ -187,7 +187,7 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsGivesTheFirstStartWindowAndIsRemem
     Restart();
     const wxString picture = pictures.WritePng("shown.png", krevo_test::MixedPicture(200, 100));
     nextPath = picture;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     ASSERT_TRUE(frame->Picture().IsOk());
     ChangeEverySetting();
 
@@ -221,7 +221,7 @@ TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
     ASSERT_TRUE(krevo_test::MixedPicture(50, 30).SaveFile(a, wxBITMAP_TYPE_PNG));
     for (const wxString& path : {b, a}) {
         nextPath = path;
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
     }
     const wxRect place(40, 30, 1000, 640);
     frame->SetSize(place);
@@ -289,7 +289,7 @@ TEST_F(RememberedSettingsTest, DamagedOrOutOfRangeValuesGiveTheControlsRangeOrTh
     EXPECT_EQ(frame->SpinCtrlCustom->GetValue(), kCustomTargetStart);
     // Whatever the file's other lines, the window works: it opens and converts a picture.
     nextPath = pictures.WritePng("after.png", krevo_test::MixedPicture(80, 40));
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
 
     // A file that is not text at all, and a folder where the file should be.

@@ -151,12 +151,16 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
 namespace {
 
 // A picture one pixel wide at 200 columns would be scaled to 1180 x 23,600,000 pixels:
-// Calculate says so and converts nothing; with Columns off, the picture converts.
+// the status bar says so when the panel changes to that size, Calculate says so in a box,
+// and nothing is converted; with Columns off, the picture converts.
 TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
 {
     wxImage thread(1, 20000);
     frame->SetPicture(thread);
     SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 200);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_NE(StatusText().Find("1180 x 23600000 pixels"), wxNOT_FOUND) << StatusText();
+    EXPECT_TRUE(messages.empty());
     Click(frame->Button);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.Find("1180 x 23600000 pixels"), wxNOT_FOUND) << messages[0].text;
@@ -167,7 +171,8 @@ TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
     EXPECT_TRUE(frame->CheckBoxColumns->IsEnabled());
 
     SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, kNoSize);
-    Click(frame->Button);
+    ASSERT_TRUE(WaitForRun());
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(krevo_test::SplitLines(conversionSettings.outputText).size(), 20000u / 20 + 1);
 }
