@@ -32,6 +32,10 @@ run_ctest() {
   ctest --test-dir "$build_dir" --output-on-failure --output-junit "$test_output" \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 "$@"
 }
+# The programs the tests start remember their settings in a folder of the run's own,
+# never in the settings of whoever runs the tests.
+mkdir -p "$report_dir/config"
+export XDG_CONFIG_HOME="$report_dir/config"
 export NO_AT_BRIDGE=1
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -46,6 +46,7 @@ protected:
     // Starts the program and waits for its main window.
     void StartProgram()
     {
+        const std::string configHome = m_scratch.Path() + "/config";
         Environment env({
             {"DISPLAY", m_display->Name().c_str()},
             {"WAYLAND_DISPLAY", nullptr},
@@ -54,6 +55,8 @@ protected:
             {"LIBGL_ALWAYS_SOFTWARE", "1"},
             // As a user starts it: the program decides about the compositing itself.
             {"WEBKIT_DISABLE_COMPOSITING_MODE", nullptr},
+            // As on a first start: no remembered folder or window size of another run.
+            {"XDG_CONFIG_HOME", configHome.c_str()},
         });
         // Started in the scratch directory, where the file chooser opens.
         m_program = std::make_unique<Process>(std::vector<std::string>{m_exe}, env, m_log, -1, -1, m_scratch.Path());
