@@ -118,6 +118,7 @@ protected:
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions =
             (asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0";
+        const std::string configHome = ConfigHome();
         std::vector<std::pair<std::string, const char*>> variables = {
             {"DISPLAY", m_display->Name().c_str()},
             {"WAYLAND_DISPLAY", nullptr},
@@ -129,7 +130,7 @@ protected:
             {"KREVO_DIALOG_PROBE_FILE", m_probeFile.c_str()},
             {"ASAN_OPTIONS", asanOptions.c_str()},
             // Settings are read and written here, never in the user's own folder.
-            {"XDG_CONFIG_HOME", ConfigHome().c_str()},
+            {"XDG_CONFIG_HOME", configHome.c_str()},
         };
         variables.insert(variables.end(), extra.begin(), extra.end());
         Environment env(variables);
@@ -318,35 +319,9 @@ TEST_P(EndingSignalTest, RemovesThePreviewsCopyAndEndsNormally)
     wxImage image(300, 200);
     image.SetRGB(wxRect(0, 0, 150, 100), 255, 255, 255);
     ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
-    auto program = Start({}, {{"TMPDIR", temporary.c_str()}});
+    // Opened and converted at start; its art is then shown.
+    auto program = Start({picture}, {{"TMPDIR", temporary.c_str()}});
     ASSERT_TRUE(program->Started());
-    const auto hasMain = [](const std::vector<ScreenWindow>& ws) {
-        for (const ScreenWindow& w : ws) {
-            if (w.title == kMainTitle)
-                return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(hasMain(WaitForWindows(hasMain, 20000))) << Log();
-
-    // Calculate has the focus: Return asks for the picture, whose path is typed into the
-    // prompt; the art of the picture is then shown.
-    RunOnDisplay(m_display->Name(),
-                 "xdotool search --sync --name \"" + std::string(kMainTitle) + "\" windowfocus --sync key Return");
-    const auto hasDialog = [](const std::vector<ScreenWindow>& ws) {
-        for (const ScreenWindow& w : ws) {
-            if (w.type == "DIALOG")
-                return true;
-        }
-        return false;
-    };
-    const std::vector<ScreenWindow> windows = WaitForWindows(hasDialog, 20000);
-    ASSERT_TRUE(hasDialog(windows)) << Describe(windows) << "\n" << Log();
-    for (const ScreenWindow& w : windows) {
-        if (w.type == "DIALOG")
-            RunOnDisplay(m_display->Name(),
-                         "xdotool windowfocus --sync " + w.id + " type --delay 20 " + picture + " && xdotool key Return");
-    }
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!PreviewCopyIn(temporary) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
