@@ -24,6 +24,7 @@
 #include "output/show_html_document.h"
 #include "output/web_control.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_reader.h"
 #include "ui/run_report.h"
 #include "ui/run_worker.h"
 
@@ -58,7 +59,7 @@ void KrevoImgFrame::EndRun::operator()(RunWorker* run) const
 void KrevoImgFrame::OnButtonClick(wxCommandEvent& event)
 {
     (void)event;
-    if (m_run && !m_run->StopAsked()) {
+    if (m_reading || (m_run && !m_run->StopAsked())) {
         RequestStop();
         return;
     }
@@ -68,9 +69,20 @@ void KrevoImgFrame::OnButtonClick(wxCommandEvent& event)
 void KrevoImgFrame::RequestStop()
 {
     m_settleTimer.Stop();
+    if (m_reading) {
+        RetireReading();
+        Gauge1->SetValue(0);
+        StatusBar1->SetStatusText(_("Opening stopped."), 0);
+    }
     if (m_run)
         m_run->Stop();
-    Button->SetLabel(IdleLabel());
+    ShowButtonState();
+}
+
+void KrevoImgFrame::ShowButtonState()
+{
+    const bool busy = m_reading || (m_run && !m_run->StopAsked());
+    Button->SetLabel(busy ? _("Cancel") : IdleLabel());
 }
 
 void KrevoImgFrame::StartConversion()
@@ -130,7 +142,7 @@ void KrevoImgFrame::PictureReplaced()
     m_settleTimer.Stop();
     if (m_run) {
         RetireRun();
-        Button->SetLabel(IdleLabel());
+        ShowButtonState();
         Gauge1->SetValue(0);
         RefreshArtBar();
     }
@@ -186,6 +198,10 @@ void KrevoImgFrame::OnCloseWithRuns(wxCloseEvent& event)
         m_run->Stop();
     for (RunPointer& run : m_endingRuns)
         run->Stop();
+    // A picture being read is waited for; meanwhile the window is already gone from view.
+    RetireReading();
+    if (!m_endingReadings.empty())
+        Hide();
     event.Skip();
 }
 
@@ -246,7 +262,7 @@ void KrevoImgFrame::OnRunFinished(unsigned run, FinishedRun& finished)
     conversionSettings.cellTally = result.cellTally;
     conversionSettings.cancelRequested = result.stopped;
 
-    Button->SetLabel(IdleLabel());
+    ShowButtonState();
     Gauge1->SetValue(Gauge1->GetRange());
     m_converting = false;
     // With the preview, the engine's last document was the finished one; a look changed

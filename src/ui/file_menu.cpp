@@ -69,6 +69,8 @@ void KrevoImgFrame::BindOpeningHandlers()
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_recentFiles->GetCount() > 0); },
          ID_MENURECENT);
     Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnCloseSaving, this);
+    m_readingTimer.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowReadingProgress(); }, m_readingTimer.GetId());
 }
 
 void KrevoImgFrame::OnRecentFile(wxCommandEvent& event)

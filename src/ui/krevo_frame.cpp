@@ -21,6 +21,7 @@
 #include "engine/run_settings.h"
 #include "output/web_control.h"
 #include "ui/panel_controls.h"
+#include "ui/picture_reader.h"
 
 const long KrevoImgFrame::ID_BUTTON = wxNewId();
 const long KrevoImgFrame::ID_GAUGE1 = wxNewId();

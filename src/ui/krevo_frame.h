@@ -25,6 +25,9 @@ struct ConversionOptions;
 struct ConversionProgress;
 struct FinishedRun;
 struct PictureLoadResult;
+struct PictureSource;
+struct ReadPicture;
+class PictureReader;
 class ColumnPlacer;
 class DocumentFile;
 class RunWorker;
@@ -157,6 +160,10 @@ public:
 
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
+    // True while a picture is being read (on a thread of its own) to be shown and converted.
+    bool IsReadingPicture() const { return m_reading != nullptr; }
+    // True while the thread of a reading no longer waited for (stopped or replaced) goes on.
+    bool IsReadingWindingDown() const { return !m_endingReadings.empty(); }
     // True while a change of a slider or spin control waits to settle before it starts a run.
     bool IsRunWaiting() const { return m_settleTimer.IsRunning(); }
     // The runs started so far, those replaced before their end included.
@@ -322,7 +329,10 @@ private:
     wxString SizeProblem() const;
     // A new run of the picture with the panel's settings, in place of the run going on.
     void StartRun();
+    // Cancel: stops the reading and the run going on.
     void RequestStop();
+    // Calculate reads "Cancel" while a picture is read or a run goes on.
+    void ShowButtonState();
     // The run going on, if any, is stopped and no longer waited for.
     void RetireRun();
     // After the picture was replaced: no run of the old one goes on, and the settings of the
@@ -339,11 +349,9 @@ private:
     void OnRunDocument(unsigned run, DocumentFile& document);
     void OnRunSearching(unsigned run);
     void OnRunFinished(unsigned run, FinishedRun& finished);
-    // First-use file prompt and validity test: true when there is a picture.
+    // True when there is a picture; otherwise the file prompt, and the picture chosen is
+    // read and then converted.
     bool EnsureSourcePicture();
-    // Loads a picture (format detected from the content), keeps it and shows it; an
-    // unreadable file leaves no picture.
-    void ShowPictureFromFile(const wxString& path);
     void SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved);
 
     // The runs (conversion_handler.cpp). A run's thread is stopped and joined when its
@@ -361,6 +369,10 @@ private:
     RunSettings m_followedSettings;      // what the art on its way or kept is made with
     bool m_converting = false;
     wxImage m_picture;
+    std::unique_ptr<PictureReader> m_reading;                  // the reading the window waits for
+    std::vector<std::unique_ptr<PictureReader>> m_endingReadings; // replaced readings winding down
+    unsigned m_readingCount = 0;
+    wxTimer m_readingTimer; // shows the reading's progress
     // Set when the picture loaded with part of its data missing (see PictureLoadResult).
     wxString m_pictureWarning;
     wxImage m_viewPicture;
@@ -402,12 +414,12 @@ public:
     static const long ID_MENURECENT;
     static const long ID_MENURESET;
 
-    // Opens the picture at `path` and converts it: the way in of the file dialog, the
-    // recent files, a file dropped or pasted, and the command line. While a run winds
-    // down the picture is shown and not converted, as with Open New Image.
+    // Reads the picture at `path` on a thread of its own, then shows and converts it: the
+    // way in of the file dialog, the recent files, a file dropped or pasted, and the
+    // command line. A reading or a run going on is replaced.
     void OpenAndConvert(const wxString& path);
-    // A picture pasted as bytes: opened through the picture entry point, kept, shown and
-    // converted; a message when the bytes are no picture that is read.
+    // A picture pasted as bytes: read the same way through the picture entry point; a
+    // message when the bytes are no picture that is read.
     void OpenPastedPicture(std::string bytes);
     // Ctrl+V: the clipboard's picture, or else its first file, opened and converted.
     void PasteFromClipboard();
@@ -440,9 +452,19 @@ private:
     void OnResetMenu(wxCommandEvent& event);
     void OnQuitMenu(wxCommandEvent& event);
     void OnCloseSaving(wxCloseEvent& event);
-    // A picture loaded from a file or pasted: kept and shown, or the problem logged and no
+    // Reading a picture on a thread of its own (image_opening.cpp): the reading in place
+    // of any going on, its progress on the gauge, its end, and one no longer waited for.
+    void StartReading(PictureSource source);
+    void ShowReadingProgress();
+    void OnPictureRead(unsigned number, ReadPicture& read);
+    void RetireReading();
+    // A picture read from a file or pasted: kept and shown, or the problem logged and no
     // picture kept.
-    void ShowLoadedPicture(const PictureLoadResult& loaded);
+    void ShowReadPicture(const ReadPicture& read);
+    // A file read: listed first among the recent files, or, gone, taken off the list.
+    void RememberOpenedFile(const wxString& path, const PictureLoadResult& loaded);
+    // Keeps `picture` with its view copy and that copy's automatic threshold.
+    void KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold);
     // Starts a conversion of the picture kept, when there is one.
     void ConvertShownPicture();
     WindowPlacement CurrentWindowPlacement() const;

@@ -119,7 +119,7 @@ protected:
     bool AtProgress(const std::function<void()>& action)
     {
         const auto working = [this] { return frame->IsConverting() && StatusText().StartsWith("Working: "); };
-        PumpRunEvents([&] { return working() || !frame->IsConverting(); }, 30000);
+        PumpRunEvents([&] { return working() || (!frame->IsReadingPicture() && !frame->IsConverting()); }, 30000);
         if (!working())
             return false;
         action();
@@ -290,6 +290,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     UseSlowSettings();
     nextPath = BigPicture();
     Click(frame->ButtonNew);
+    ASSERT_TRUE(WaitForReading());
 
     // The click has returned and the run goes on: Calculate is Cancel, the estimate waits
     // for the run's end, and the settings stay open.
@@ -312,6 +313,54 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
               "Resulting number of chars/lines:\nWidth: 400 root-chars/line\nHeight: 80 lines");
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
+}
+
+// A picture is read on a thread of its own: the window answers meanwhile, Calculate is
+// Cancel and the status bar names the file; the picture is then converted. Cancel while a
+// picture is read stops waiting for it: the picture and the art kept stay.
+TEST_F(ConversionWindowTest, PictureIsReadWhileTheWindowGoesOnAndCancelStopsWaitingForIt)
+{
+    const wxString small = pictures.WritePng("300x200.png", krevo_test::MixedPicture(300, 200));
+    nextPath = small;
+    ClickAndWaitForRun(frame->ButtonNew);
+    const wxString smallArt = conversionSettings.outputText;
+    ASSERT_FALSE(smallArt.empty());
+
+    int beatsWhileReading = 0;
+    wxTimer heartbeat;
+    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->IsReadingPicture())
+            ++beatsWhileReading;
+    });
+    heartbeat.Start(5);
+    nextPath = BigPicture();
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(frame->IsReadingPicture());
+    EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
+    EXPECT_EQ(StatusText(), "Reading big.png...");
+    ASSERT_TRUE(WaitForRun());
+    heartbeat.Stop();
+    EXPECT_GT(beatsWhileReading, 0);
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(2400, 1600));
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
+    const unsigned runs = frame->RunsStarted();
+
+    // Cancel at once: the reading is not waited for, and what it reads never arrives.
+    nextPath = small;
+    ClickAndWaitForRun(frame->ButtonNew);
+    nextPath = BigPicture();
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(frame->IsReadingPicture());
+    Click(frame->Button);
+    EXPECT_FALSE(frame->IsReadingPicture());
+    EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
+    EXPECT_EQ(StatusText(), "Opening stopped.");
+    EXPECT_TRUE(PumpRunEvents([&] { return !frame->IsReadingWindingDown(); }, 30000));
+    krevo_test::PumpEventsFor(100);
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(300, 200));
+    EXPECT_EQ(frame->RunsStarted(), runs + 1);
+    EXPECT_TRUE(conversionSettings.outputText == smallArt);
+    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), small);
 }
 
 TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)

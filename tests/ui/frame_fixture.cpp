@@ -309,9 +309,17 @@ bool FrameTest::PumpRunEvents(const std::function<bool()>& done, int timeoutMs)
 bool FrameTest::WaitForRun(int timeoutMs)
 {
     const bool over =
-        PumpRunEvents([this] { return !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
+        PumpRunEvents(
+        [this] { return !frame->IsReadingPicture() && !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
     EXPECT_TRUE(over) << "the run did not end";
     return over;
+}
+
+bool FrameTest::WaitForReading(int timeoutMs)
+{
+    const bool read = PumpRunEvents([this] { return !frame->IsReadingPicture(); }, timeoutMs);
+    EXPECT_TRUE(read) << "the picture is still being read";
+    return read;
 }
 
 void FrameTest::ClickAndWaitForRun(wxButton* button)

@@ -282,6 +282,7 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
     bytes->SetData(damaged.size(), damaged.data());
     PutOnClipboard(bytes);
     frame->PasteFromClipboard();
+    ASSERT_TRUE(WaitForRun());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("\"Pasted picture\"")) << log.errors[0].utf8_string();
     EXPECT_FALSE(frame->Picture().IsOk());
@@ -365,6 +366,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
     ASSERT_TRUE(wxRemoveFile(first));
     const size_t errors = log.errors.size();
     SendMenu(frame, wxID_FILE2);
+    ASSERT_TRUE(WaitForRun());
     EXPECT_EQ(log.errors.size(), errors + 1);
     EXPECT_FALSE(frame->Picture().IsOk());
     ASSERT_EQ(recent.GetCount(), 1u);
@@ -386,6 +388,7 @@ TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
     // and converted, and the big one's art never arrives.
     nextPath = big;
     Click(frame->ButtonNew);
+    ASSERT_TRUE(WaitForReading());
     ASSERT_TRUE(frame->IsConverting());
     ForgetRun();
     frame->PasteFromClipboard();
@@ -397,6 +400,7 @@ TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
     // The same with a recent file (big.png is the newest, small.png the one before).
     nextPath = big;
     Click(frame->ButtonNew);
+    ASSERT_TRUE(WaitForReading());
     ASSERT_TRUE(frame->IsConverting());
     ASSERT_EQ(frame->RecentFiles().GetHistoryFile(1), small);
     ForgetRun();

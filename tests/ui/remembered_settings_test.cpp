@@ -239,6 +239,7 @@ TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
     // The first recent file opens from the menu of the new window.
     wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
     frame->ProcessWindowEvent(open);
+    ASSERT_TRUE(WaitForRun());
     ASSERT_TRUE(frame->Picture().IsOk());
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(50, 30));
 }
