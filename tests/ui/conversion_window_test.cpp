@@ -133,15 +133,6 @@ protected:
         return ConvertPicture(frame->Picture(), frame->PanelSettings(), 1, quiet).text;
     }
 
-    // A spin control changed by the user: the value, then its event.
-    void Spin(wxSpinCtrl* spin, int value)
-    {
-        spin->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetPosition(value);
-        spin->ProcessWindowEvent(event);
-    }
 
     // Text typed into a spin control: its text events only, as while the user types.
     void Type(wxSpinCtrl* spin, int value)

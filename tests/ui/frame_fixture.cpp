@@ -237,6 +237,15 @@ void FrameTest::TearDown()
     ResetConversionSettings();
 }
 
+void FrameTest::Spin(wxSpinCtrl* spin, int value)
+{
+    spin->SetValue(value);
+    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+    event.SetEventObject(spin);
+    event.SetPosition(value);
+    spin->ProcessWindowEvent(event);
+}
+
 void FrameTest::MoveSlider(wxSlider* slider, int value)
 {
     slider->SetValue(value);

@@ -24,6 +24,7 @@ class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
 class wxSlider;
+class wxSpinCtrl;
 
 namespace krevo_test {
 
@@ -137,6 +138,7 @@ protected:
 
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
+    void Spin(wxSpinCtrl* spin, int value);
     // A slider dragged to `value` and still held: only the thumb-track event is sent.
     void DragSlider(wxSlider* slider, int value);
     void SetCheckBox(wxCheckBox* box, bool ticked);

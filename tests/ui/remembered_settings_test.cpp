@@ -73,14 +73,6 @@ protected:
 
     void OpenWindow() { OpenFrame(settingsPath); }
 
-    void SetSpin(wxSpinCtrl* spin, int value)
-    {
-        spin->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetPosition(value);
-        spin->ProcessWindowEvent(event);
-    }
 
     // Every setting away from its first-start value, as a user sets it.
     void ChangeEverySetting()
@@ -101,14 +93,14 @@ protected:
         MoveSlider(frame->SliderThreshold, 37);
         MoveSlider(frame->SliderDetail, 20);
         SetCheckBox(frame->CheckBoxColumns, true);
-        SetSpin(frame->SpinCtrlColumns, 77);
+        Spin(frame->SpinCtrlColumns, 77);
         SetCheckBox(frame->CheckBoxRows, true);
-        SetSpin(frame->SpinCtrlRows, 33);
+        Spin(frame->SpinCtrlRows, 33);
         Choose(frame->ChoiceTarget, static_cast<int>(frame->ChoiceTarget->GetCount()) - 1); // Custom
-        SetSpin(frame->SpinCtrlCustom, 640);
+        Spin(frame->SpinCtrlCustom, 640);
         // After the target, which turns splitting off.
         SetCheckBox(frame->CheckBoxSplit, true);
-        SetSpin(frame->SpinCtrlSplit, 800);
+        Spin(frame->SpinCtrlSplit, 800);
         SetCheckBox(frame->CheckBoxDark, true);
     }
 
