@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "app/ending_signals.h"
 #include "app/main_window.h"
 #include "app/runtime_directory.h"
 #include "app/start_options.h"
@@ -35,6 +36,7 @@ bool KrevoImgApp::OnInit()
     delete wxLog::SetActiveTarget(new TitledLogGui);
 
     SetTopWindow(StartMainWindow(SettingsFilePath(), m_picture));
+    CloseOnEndingSignals();
     return true;
 }
 

@@ -58,7 +58,8 @@ public:
 class ConversionHost : public LiveSettings, public RunObserver {
 public:
     // True when the answers of the live settings, the fill character and the threshold
-    // stay the same for the whole run and OnTick never asks to stop: then rows may be fitted
-    // in parallel (OnTick is then called between rows).
+    // stay the same for the whole run: then rows may be fitted in parallel (OnTick is then
+    // called between rows, and a stop asked for there or at a row end takes effect at the
+    // end of a row).
     virtual bool SettingsFixedDuringRun() const { return false; }
 };

@@ -9,11 +9,13 @@
 
 namespace {
 
-// Answers the live settings from the value and passes the reports on.
+// Answers the live settings from the value, passes the reports on and turns the stop
+// flag into the run's stop request when the run reports.
 class FixedSettingsHost : public ConversionHost {
 public:
-    FixedSettingsHost(const RunSettings& settings, RunObserver& observer, ConversionResult& result)
-        : m_settings(settings), m_observer(observer), m_result(result)
+    FixedSettingsHost(const RunSettings& settings, const std::atomic<bool>* stop, RunObserver& observer,
+                      RunState& state, ConversionResult& result)
+        : m_settings(settings), m_stop(stop), m_observer(observer), m_state(state), m_result(result)
     {
     }
 
@@ -24,24 +26,36 @@ public:
     long SplitMaximum() const override { return m_settings.splitMaximum; }
     void ReportLineTooLong(const wxString& message, const wxString& caption) override
     {
-        (void)caption;
         m_result.lineTooLong = true;
         m_result.lineTooLongMessage = message;
+        m_result.lineTooLongCaption = caption;
     }
 
     void OnRunStarted(int64_t total) override { m_observer.OnRunStarted(total); }
-    void OnTick(const ConversionProgress& progress) override { m_observer.OnTick(progress); }
+    void OnTick(const ConversionProgress& progress) override
+    {
+        m_observer.OnTick(progress);
+        TakeStop();
+    }
     void ShowDocument(const wxString& body) override { m_observer.ShowDocument(body); }
     void OnRowClosed(const wxString& text, size_t unchangedLength) override
     {
         m_observer.OnRowClosed(text, unchangedLength);
+        TakeStop();
     }
-    // An observer cannot ask the run to stop.
     bool SettingsFixedDuringRun() const override { return true; }
 
 private:
+    void TakeStop()
+    {
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            m_state.cancelRequested = true;
+    }
+
     const RunSettings& m_settings;
+    const std::atomic<bool>* const m_stop;
     RunObserver& m_observer;
+    RunState& m_state;
     ConversionResult& m_result;
 };
 
@@ -57,6 +71,14 @@ ConversionOptions OptionsFor(const RunSettings& settings)
 ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, int workerThreads,
                                 RunObserver& observer, RowFeed* arriving)
 {
+    RunControl control;
+    control.workerThreads = workerThreads;
+    return ConvertPicture(source, settings, control, observer, arriving);
+}
+
+ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, const RunControl& control,
+                                RunObserver& observer, RowFeed* arriving)
+{
     ConversionResult result;
     result.sizeProblem = ScaledSizeProblem(source.GetWidth(), source.GetHeight(), settings);
     if (!result.sizeProblem.empty())
@@ -65,14 +87,16 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
     state.fillChar = settings.fillChar;
     state.tintThreshold = settings.tintThreshold;
     ConversionOptions options = OptionsFor(settings);
-    options.workerThreads = workerThreads;
-    FixedSettingsHost host(settings, observer, result);
+    options.workerThreads = control.workerThreads;
+    options.countSolidCells = control.countSolidCells;
+    FixedSettingsHost host(settings, control.stop, observer, state, result);
     RunConversion(source, options, host, state, arriving);
     // wxString has no move assignment: a swap spares copying the whole text.
     result.text.swap(state.outputText);
     result.markCount = state.markCount;
     result.charCount = state.charCount;
     result.cellTally = state.cellTally;
+    result.stopped = state.cancelRequested;
     result.pictureFailed = arriving != nullptr && arriving->Failed();
     // Grouping copies every line: done only where a target asks for boxes.
     if (settings.target.limitCount > 0)

@@ -2,6 +2,8 @@
 // may be fitted on several threads, and the result comes back as a value.
 #pragma once
 
+#include <atomic>
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -21,6 +23,10 @@ struct ConversionResult {
     // the lines before it. The message says so in the window's words.
     bool lineTooLong = false;
     wxString lineTooLongMessage;
+    wxString lineTooLongCaption;
+    // The run did not reach its end: RunControl::stop was set, or a line was too long
+    // (lineTooLong too). `text` holds the lines made until then.
+    bool stopped = false;
     // The arriving picture could not be finished: the text means nothing.
     bool pictureFailed = false;
     // Why the picture could not be scaled to the Columns and Rows asked for; nothing was
@@ -31,6 +37,18 @@ struct ConversionResult {
     PasteBoxes boxes;
 };
 
+// How a run is carried out, apart from the settings that make its art: none of this
+// changes the result of a run that reaches its end.
+struct RunControl {
+    // Threads that may fit rows at the same time.
+    int workerThreads = 1;
+    // May be set from any thread: the run then stops at its next progress tick or row end.
+    const std::atomic<bool>* stop = nullptr;
+    // Count the fully dark cells (ConversionResult::cellTally) also where speed mode does
+    // not test the cells anyway.
+    bool countSolidCells = false;
+};
+
 // The options read when a run with these settings starts.
 ConversionOptions OptionsFor(const RunSettings& settings);
 
@@ -39,4 +57,7 @@ ConversionOptions OptionsFor(const RunSettings& settings);
 // documents shown (previews only with settings.showPreview). With `arriving`, the rows
 // of `source` are read as the feed announces them (see RunConversion).
 ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, int workerThreads,
+                                RunObserver& observer, RowFeed* arriving = nullptr);
+// The same, carried out as `control` says.
+ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settings, const RunControl& control,
                                 RunObserver& observer, RowFeed* arriving = nullptr);

@@ -1,43 +1,61 @@
 #include "engine/fitting_columns.h"
 
-#include "engine/convert_picture.h"
 #include "engine/grid_size.h"
 
 namespace {
 
-bool EveryLineFits(const wxImage& picture, RunSettings settings, int columns, int workerThreads)
+// Converts at `columns` and tells whether every line fits; a stopped conversion tells
+// nothing, and `stopped` is set instead.
+bool EveryLineFits(const wxImage& picture, RunSettings settings, int columns, const RunControl& control,
+                   bool& stopped)
 {
     settings.columns = columns;
     settings.showPreview = false;
     RunObserver quiet;
-    return ConvertPicture(picture, settings, workerThreads, quiet).boxes.overLongLine < 0;
+    const ConversionResult result = ConvertPicture(picture, settings, control, quiet);
+    if (control.stop && control.stop->load()) {
+        stopped = true;
+        return false;
+    }
+    return result.boxes.overLongLine < 0;
 }
 
 } // namespace
 
 int LargestFittingColumns(const wxImage& picture, const RunSettings& settings, int workerThreads)
 {
+    RunControl control;
+    control.workerThreads = workerThreads;
+    return LargestFittingColumns(picture, settings, control);
+}
+
+int LargestFittingColumns(const wxImage& picture, const RunSettings& settings, const RunControl& control)
+{
     if (!picture.IsOk())
         return 0;
+    bool stopped = false;
+    const auto fits = [&](int columns) { return EveryLineFits(picture, settings, columns, control, stopped); };
     const int widest = settings.columns != kNoSize
                            ? settings.columns
                            : GridSizeOf(picture.GetWidth(), picture.GetHeight(), settings).columns;
-    if (!EveryLineFits(picture, settings, 1, workerThreads))
-        return 0;
-    // Lines get longer with more columns, nearly always: `fits` always fitted, `tooWide`
+    if (!fits(1))
+        return stopped ? -1 : 0;
+    // Lines get longer with more columns, nearly always: `fitting` always fitted, `tooWide`
     // did not (or is past the widest grid).
-    int fits = 1;
+    int fitting = 1;
     int tooWide = widest + 1;
-    while (tooWide - fits > 1) {
-        const int middle = fits + (tooWide - fits) / 2;
-        if (EveryLineFits(picture, settings, middle, workerThreads))
-            fits = middle;
+    while (tooWide - fitting > 1) {
+        const int middle = fitting + (tooWide - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else if (stopped)
+            return -1;
         else
             tooWide = middle;
     }
     // A scaled picture can make one more column fit where one fewer did not: go on while
     // the next count fits, so that the answer is followed by one that does not.
-    while (fits < widest && EveryLineFits(picture, settings, fits + 1, workerThreads))
-        ++fits;
-    return fits;
+    while (fitting < widest && fits(fitting + 1))
+        ++fitting;
+    return stopped ? -1 : fitting;
 }

@@ -56,7 +56,7 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
     const int rowCount = cells.Height() > 0 ? (cells.Height() + steps.vertical - 1) / steps.vertical : 0;
     const int cellsPerRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
 
-    // No stop can arrive while rows are fitted, so every fit makes both passes.
+    // A stop takes effect between rows only, so every fit makes both passes.
     const CellRules rules{host.SpeedMode(), s.fillChar, s.tintThreshold, true};
     wchar_t solidText[kMaxCellTextWithSuffix];
     size_t solidLength = 0;
@@ -147,6 +147,9 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
         if (s.cancelRequested)
             break;
         ticker.Advance(rowArea, s, host);
+        // A stop asked for at the tick ends the text after this whole line.
+        if (s.cancelRequested)
+            break;
     }
     abandon = true;
     for (std::thread& worker : workers)

@@ -28,6 +28,8 @@ public:
     bool WaitForAll() { return WaitFor(m_total); }
 
     bool Failed() const { return m_failed.load(std::memory_order_acquire); }
+    // Rows announced as final so far, for a progress display; does not wait.
+    int ReadyRows() const { return m_ready.load(std::memory_order_acquire); }
 
 private:
     const int m_total;

@@ -1,10 +1,44 @@
 #include "output/show_html_document.h"
 
+#include <functional>
+
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "output/html_document.h"
 #include "output/web_control.h"
+
+namespace {
+
+// A new file under a unique name; the writer fills it, and a failed one goes again.
+wxString WriteNewDocument(const std::function<bool(wxFFile&)>& write)
+{
+    // A worker thread has no one to show the library's messages to: a failure is told by
+    // the empty path alone.
+    wxLogNull quiet;
+    const wxString path = wxFileName::CreateTempFileName("KrevoImg-");
+    if (path.empty())
+        return path;
+    bool written = false;
+    {
+        wxFFile file(path, "wb");
+        written = file.IsOpened() && write(file);
+        written = file.Close() && written;
+    }
+    if (written)
+        return path;
+    wxRemoveFile(path);
+    return wxString();
+}
+
+bool WriteAll(wxFFile& file, std::string_view bytes)
+{
+    return bytes.empty() || file.Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+} // namespace
 
 void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, DocumentLook look)
 {
@@ -20,4 +54,32 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
         control->OpenLocation(path, 0, nullptr);
     if (!path.empty())
         wxRemoveFile(path);
+}
+
+wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look)
+{
+    return WriteNewDocument(
+        [&](wxFFile& file) { return WriteAll(file, BuildHtmlDocumentUtf8(body, fontSize, look)); });
+}
+
+wxString WriteTemporaryDocument(std::string_view bodyBytes, int fontSize, DocumentLook look)
+{
+    return WriteNewDocument([&](wxFFile& file) {
+        return WriteAll(file, HtmlDocumentStartUtf8(fontSize, look)) && WriteAll(file, bodyBytes) &&
+               WriteAll(file, HtmlDocumentEndUtf8(fontSize));
+    });
+}
+
+DocumentFile::~DocumentFile()
+{
+    if (!m_path.empty())
+        wxRemoveFile(m_path);
+}
+
+void DocumentFile::Replace(DocumentFile& other)
+{
+    if (!m_path.empty())
+        wxRemoveFile(m_path);
+    m_path.clear();
+    m_path.swap(other.m_path);
 }

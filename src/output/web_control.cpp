@@ -7,6 +7,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -140,6 +141,26 @@ bool KrevoWebControl::OpenLocation(const wxString& location, unsigned int loadFl
     const wxString copy = NextCopyPath();
     if (copy.empty() || !WriteWholeFile(copy, bytes))
         return false;
+    LoadCopy(copy);
+    return true;
+}
+
+bool KrevoWebControl::TakeDocument(const wxString& path)
+{
+    // A failure is told by the result, not by the library's message box.
+    wxLogNull quiet;
+    const wxString copy = m_view ? NextCopyPath() : wxString();
+    // A rename, or a copy where the private directory is on another file system.
+    if (copy.empty() || !wxRenameFile(path, copy, false)) {
+        wxRemoveFile(path);
+        return false;
+    }
+    LoadCopy(copy);
+    return true;
+}
+
+void KrevoWebControl::LoadCopy(const wxString& copy)
+{
     // The copy on screen stays until the next document has loaded in its place.
     RemoveOldCopies();
     m_previousCopy = m_currentCopy;
@@ -147,7 +168,6 @@ bool KrevoWebControl::OpenLocation(const wxString& location, unsigned int loadFl
     m_loaded = false;
     ++m_loadCount;
     m_view->LoadURL(wxFileName::FileNameToURL(wxFileName(copy)));
-    return true;
 }
 
 void KrevoWebControl::OnLoaded(wxWebViewEvent& event)

@@ -31,6 +31,11 @@ public:
     // Returns false when the engine is not running or the file cannot be read.
     bool OpenLocation(const wxString& location, unsigned int loadFlags = 0,
                       const void* postData = nullptr);
+    // Starts loading the document file at `path` in place of what is shown, taking the
+    // file itself (moved, not copied): it is the control's from then on, also when this
+    // returns false. Returns false when the engine is not running or the file cannot be
+    // taken.
+    bool TakeDocument(const wxString& path);
 
     // The underlying view, or null when the engine did not start.
     wxWebView* GetWebView() const { return m_view; }
@@ -48,6 +53,8 @@ public:
 
 private:
     void OnLoaded(wxWebViewEvent& event);
+    // Shows `copy`, a file in the private directory, in place of what is shown.
+    void LoadCopy(const wxString& copy);
     wxString NextCopyPath();
     void RemoveOldCopies();
 

@@ -1,32 +1,32 @@
-// The Calculate button: starts a conversion of the picture kept, or asks a running one
-// to stop. The conversion itself is the engine's loop; this side feeds it the window's
-// live settings and shows its progress, then keeps the art arranged for its paste target.
+// The Calculate button and the window's runs. A run takes the panel's settings once and
+// converts on a thread of its own (RunWorker), which reports back to the handlers here on
+// the GUI thread: the gauge and the status bar show the progress, and the end keeps the
+// art arranged for its paste target and shows it. While a run goes on Calculate is
+// Cancel. Once a picture is loaded, a change of a setting that changes the art starts a
+// new run in place of the one going on; sliders and spin controls first settle.
 #include <algorithm>
 #include <climits>
-#include <functional>
-#include <thread>
 #include <utility>
 
-#include <wx/app.h>
 #include <wx/button.h>
-#include <wx/utils.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
-#include <wx/slider.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/window.h>
 
-#include "engine/cell_tally.h"
-#include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
-#include "engine/convert_picture.h"
-#include "engine/fitting_columns.h"
 #include "engine/grid_size.h"
-#include "engine/paste_target.h"
+#include "engine/status_text.h"
+#include "output/show_html_document.h"
+#include "output/web_control.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_reader.h"
 #include "ui/run_report.h"
+#include "ui/run_worker.h"
 
 namespace {
 
@@ -35,188 +35,270 @@ const wxString IdleLabel()
     return _("Calculate Krevo-Image");
 }
 
-// Answers the loop from the window's controls at the moment it asks, so a change made
-// while the conversion runs takes effect at the next read. The documents shown are
-// arranged for the run's paste target, as the text is at the end.
-class WindowConversionHost : public ConversionHost {
-public:
-    using Show = std::function<void(const wxString& body)>;
-    WindowConversionHost(KrevoImgFrame& frame, const PasteTarget& target, Show show)
-        : m_frame(frame), m_target(target), m_show(std::move(show))
-    {
-    }
+// The look the Dark background toggle asks for.
+DocumentLook LookOf(const wxCheckBox* dark)
+{
+    return dark->GetValue() ? DocumentLook::Dark : DocumentLook::Light;
+}
 
-    // A line was longer than "Split every x chars" allows: the run stopped.
-    bool LineTooLong() const { return m_lineTooLong; }
-
-    bool SpeedMode() const override { return m_frame.CheckBoxSpeed->GetValue(); }
-    bool ShowPreview() const override { return m_frame.CheckBoxPre->GetValue(); }
-    bool BlockMode() const override { return m_frame.CheckBoxCrop->GetValue(); }
-    bool SplitLines() const override { return m_frame.CheckBoxSplit->GetValue(); }
-    long SplitMaximum() const override { return m_frame.SpinCtrlSplit->GetValue(); }
-
-    void ReportLineTooLong(const wxString& message, const wxString& caption) override
-    {
-        m_lineTooLong = true;
-        m_frame.ShowErrorMessage(message, caption);
-    }
-
-    void OnRunStarted(int64_t total) override
-    {
-        // The gauge counts in int: large pictures are counted in coarser units.
-        m_unit = std::max<int64_t>(1, total / INT_MAX + 1);
-        m_frame.Gauge1->SetRange(static_cast<int>(std::max<int64_t>(1, total / m_unit)));
-    }
-
-    void OnTick(const ConversionProgress& progress) override
-    {
-        const int64_t value = std::min<int64_t>(progress.progress / m_unit, m_frame.Gauge1->GetRange());
-        m_frame.Gauge1->SetValue(static_cast<int>(value));
-        m_frame.StatusBar1->SetStatusText(
-            FormatWorkingStatus(progress.percent, progress.markCount, progress.charCount), 0);
-        wxYieldIfNeeded();
-    }
-
-    void ShowDocument(const wxString& body) override
-    {
-        if (m_target.limitCount == 0) {
-            m_show(body);
-            return;
-        }
-        wxString arranged = body;
-        ArrangeForTarget(arranged, m_target);
-        m_show(arranged);
-    }
-
-private:
-    KrevoImgFrame& m_frame;
-    const PasteTarget m_target;
-    const Show m_show;
-    int64_t m_unit = 1;
-    bool m_lineTooLong = false;
-};
+// The preview shows `document`, whose file it takes (or removes).
+void ShowDocumentFile(KrevoWebControl* preview, DocumentFile& document)
+{
+    if (preview && document.Exists())
+        preview->TakeDocument(document.Path());
+    document.Release();
+}
 
 } // namespace
+
+void KrevoImgFrame::EndRun::operator()(RunWorker* run) const
+{
+    delete run;
+}
 
 void KrevoImgFrame::OnButtonClick(wxCommandEvent& event)
 {
     (void)event;
-    if (Button->GetLabel() != IdleLabel()) {
+    if (m_reading || (m_run && !m_run->StopAsked())) {
         RequestStop();
         return;
     }
-    // A start while an earlier run is still winding down is refused.
-    if (m_converting)
-        return;
     StartConversion();
-}
-
-void KrevoImgFrame::SetRunControlsEnabled(bool enabled)
-{
-    for (wxWindow* control : std::initializer_list<wxWindow*>{Slider, SliderWidth, SliderHeight, ButtonNew,
-                                                              SpinCtrlSplit, CheckBoxSplit})
-        control->Enable(enabled);
 }
 
 void KrevoImgFrame::RequestStop()
 {
-    conversionSettings.cancelRequested = true;
-    Button->SetLabel(IdleLabel());
-    for (wxWindow* control : std::initializer_list<wxWindow*>{Slider, SliderWidth, SliderHeight, SpinCtrlSplit,
-                                                              CheckBoxSplit, ButtonNew})
-        control->Enable(true);
+    m_settleTimer.Stop();
+    if (m_reading) {
+        RetireReading();
+        Gauge1->SetValue(0);
+        StatusBar1->SetStatusText(_("Opening stopped."), 0);
+    }
+    if (m_run)
+        m_run->Stop();
+    ShowButtonState();
+}
+
+void KrevoImgFrame::ShowButtonState()
+{
+    const bool busy = m_reading || (m_run && !m_run->StopAsked());
+    Button->SetLabel(busy ? _("Cancel") : IdleLabel());
 }
 
 void KrevoImgFrame::StartConversion()
 {
     if (!EnsureSourcePicture())
         return;
-    // Border, blur, grid, size and target are read once; the host answers the rest as the
-    // run asks.
-    const RunSettings settings = PanelSettings();
-    const wxString sizeProblem = ScaledSizeProblem(m_picture.GetWidth(), m_picture.GetHeight(), settings);
+    const wxString sizeProblem = SizeProblem();
     if (!sizeProblem.empty()) {
         ShowErrorMessage(sizeProblem, _("Size in characters"));
         return;
     }
+    StartRun();
+}
+
+wxString KrevoImgFrame::SizeProblem() const
+{
+    return ScaledSizeProblem(m_picture.GetWidth(), m_picture.GetHeight(), PanelSettings());
+}
+
+void KrevoImgFrame::RetireRun()
+{
+    if (!m_run)
+        return;
+    m_run->Abandon();
+    m_endingRuns.push_back(std::move(m_run));
+    m_converting = false;
+}
+
+void KrevoImgFrame::StartRun()
+{
+    m_settleTimer.Stop();
+    RetireRun();
     StaticTextLabel->SetLabel(wxEmptyString);
     StaticTextCharacters->SetLabel(wxEmptyString);
-    SetRunControlsEnabled(false);
-    EnablePictureGroup(false);
-    EnableSizeAndPasteGroups(false);
     Button->SetLabel(_("Cancel"));
-    conversionSettings.cancelRequested = false;
     m_converting = true;
     m_art = Art();
+    // The text of the art kept goes now rather than when the run's text replaces it.
+    wxString().swap(conversionSettings.outputText);
     RefreshArtBar();
+    Gauge1->SetValue(0);
 
-    ConversionOptions options = OptionsFor(settings);
-    options.countSolidCells = true; // for the hint after a mostly solid run
-    WindowConversionHost host(*this, settings.target, [this](const wxString& body) { ShowArtDocument(body); });
-    // Closing the window while the run lets events run would destroy the controls that
-    // the run still uses: the close stops the run and takes effect once it has wound down.
-    bool closeRequested = false;
-    const auto onClose = [&closeRequested](wxCloseEvent&) {
-        closeRequested = true;
-        conversionSettings.cancelRequested = true;
-    };
-    Bind(wxEVT_CLOSE_WINDOW, onClose);
-    RunConversion(m_picture, options, host, conversionSettings);
-    Unbind(wxEVT_CLOSE_WINDOW, onClose);
-    FinishConversion(settings, host.LineTooLong());
-    if (closeRequested)
-        Close(true);
+    const RunSettings settings = PanelSettings();
+    m_followedSettings = settings;
+    RunReports reports;
+    reports.started = [this](unsigned run, int64_t total) { OnRunStarted(run, total); };
+    reports.progress = [this](unsigned run, const ConversionProgress& progress) { OnRunProgress(run, progress); };
+    reports.document = [this](unsigned run, DocumentFile& document) { OnRunDocument(run, document); };
+    reports.searching = [this](unsigned run) { OnRunSearching(run); };
+    reports.finished = [this](unsigned run, FinishedRun& finished) { OnRunFinished(run, finished); };
+    m_run.reset(new RunWorker(*this, ++m_runCount, m_picture, settings, conversionSettings.previewFontSize,
+                              LookOf(CheckBoxDark), std::move(reports)));
 }
 
-void KrevoImgFrame::FinishConversion(const RunSettings& settings, bool lineTooLong)
+void KrevoImgFrame::PictureReplaced()
 {
-    const bool stopped = conversionSettings.cancelRequested;
-    Button->SetLabel(IdleLabel());
-    Slider->Enable(true);
-    SliderWidth->Enable(true);
-    SliderHeight->Enable(true);
-    Gauge1->SetValue(Gauge1->GetRange());
-    ButtonNew->Enable(true);
-    SpinCtrlSplit->Enable(true);
-    CheckBoxSplit->Enable(true);
-    m_converting = false;
-    EnablePictureGroup(true);
-    EnableSizeAndPasteGroups(true);
+    m_settleTimer.Stop();
+    if (m_run) {
+        RetireRun();
+        ShowButtonState();
+        Gauge1->SetValue(0);
+        RefreshArtBar();
+    }
+    m_followedSettings = PanelSettings();
+}
 
-    KeepArt(settings, !stopped);
-    RefreshEstimateLabel();
+void KrevoImgFrame::FollowSettings()
+{
+    if (!m_picture.IsOk() || MakeTheSameArt(PanelSettings(), m_followedSettings))
+        return;
+    // A size passed on the way to another is told in the status bar, not in a message box.
+    const wxString sizeProblem = SizeProblem();
+    if (!sizeProblem.empty()) {
+        StatusBar1->SetStatusText(sizeProblem, 0);
+        return;
+    }
+    StartRun();
+}
+
+void KrevoImgFrame::BindRunFollowing()
+{
+    m_settleTimer.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowSettings(); }, m_settleTimer.GetId());
+    Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnCloseWithRuns, this);
+    // The panels see a control's event before the frame's own handler for it: the check
+    // comes after that handler has run.
+    const auto now = [this](wxCommandEvent& event) {
+        event.Skip();
+        CallAfter([this] { FollowSettings(); });
+    };
+    const auto settle = [this](wxCommandEvent& event) {
+        event.Skip();
+        if (m_picture.IsOk())
+            m_settleTimer.StartOnce(m_settleMilliseconds);
+    };
+    for (wxWindow* panel : {static_cast<wxWindow*>(Panel1), static_cast<wxWindow*>(PanelArt)}) {
+        panel->Bind(wxEVT_CHECKBOX, now);
+        panel->Bind(wxEVT_RADIOBUTTON, now);
+        panel->Bind(wxEVT_CHOICE, now);
+        panel->Bind(wxEVT_SLIDER, settle);
+        panel->Bind(wxEVT_SCROLL_THUMBTRACK, settle);
+        panel->Bind(wxEVT_SCROLL_CHANGED, settle);
+        panel->Bind(wxEVT_SPINCTRL, settle);
+        panel->Bind(wxEVT_TEXT, settle);
+    }
+}
+
+void KrevoImgFrame::OnCloseWithRuns(wxCloseEvent& event)
+{
+    // The threads are joined when the window goes; stopped now, they are quick about it.
+    m_settleTimer.Stop();
+    if (m_run)
+        m_run->Stop();
+    for (RunPointer& run : m_endingRuns)
+        run->Stop();
+    // A picture being read is waited for; meanwhile the window is already gone from view.
+    RetireReading();
+    if (!m_endingReadings.empty())
+        Hide();
+    event.Skip();
+}
+
+bool KrevoImgFrame::IsCurrentRun(unsigned run) const
+{
+    return m_run && m_run->Number() == run;
+}
+
+void KrevoImgFrame::OnRunStarted(unsigned run, int64_t total)
+{
+    if (!IsCurrentRun(run))
+        return;
+    m_gaugeUnit = std::max<int64_t>(1, total / INT_MAX + 1);
+    Gauge1->SetRange(static_cast<int>(std::max<int64_t>(1, total / m_gaugeUnit)));
+    Gauge1->SetValue(0);
+}
+
+void KrevoImgFrame::OnRunProgress(unsigned run, const ConversionProgress& progress)
+{
+    if (!IsCurrentRun(run))
+        return;
+    const int64_t value = std::min<int64_t>(progress.progress / m_gaugeUnit, Gauge1->GetRange());
+    Gauge1->SetValue(static_cast<int>(value));
+    StatusBar1->SetStatusText(FormatWorkingStatus(progress.percent, progress.markCount, progress.charCount), 0);
+}
+
+void KrevoImgFrame::OnRunDocument(unsigned run, DocumentFile& document)
+{
+    if (IsCurrentRun(run))
+        ShowDocumentFile(Browser, document);
+}
+
+void KrevoImgFrame::OnRunSearching(unsigned run)
+{
+    if (!IsCurrentRun(run))
+        return;
+    StatusBar1->SetStatusText(wxString::Format(_("Looking for the widest art that fits %s..."),
+                                               wxGetTranslation(m_run->Settings().target.label)),
+                              0);
+}
+
+void KrevoImgFrame::OnRunFinished(unsigned run, FinishedRun& finished)
+{
+    if (!IsCurrentRun(run)) {
+        // A replaced run: its thread has ended and its art is not wanted.
+        m_endingRuns.erase(std::remove_if(m_endingRuns.begin(), m_endingRuns.end(),
+                                          [run](const RunPointer& ending) { return ending->Number() == run; }),
+                           m_endingRuns.end());
+        return;
+    }
+    const RunPointer ended = std::move(m_run);
+    ended->Join();
+    const RunSettings& settings = ended->Settings();
+    ConversionResult& result = finished.result;
+    conversionSettings.outputText.swap(result.text);
+    conversionSettings.markCount = result.markCount;
+    conversionSettings.charCount = result.charCount;
+    conversionSettings.cellTally = result.cellTally;
+    conversionSettings.cancelRequested = result.stopped;
+
+    ShowButtonState();
+    Gauge1->SetValue(Gauge1->GetRange());
+    m_converting = false;
+    // With the preview, the engine's last document was the finished one; a look changed
+    // during the run is the document's to follow.
+    if (ended->Look() != LookOf(CheckBoxDark))
+        ShowArtDocument(conversionSettings.outputText);
+    else if (!settings.showPreview)
+        ShowDocumentFile(Browser, finished.document);
     RunOutcome outcome;
     outcome.reading = settings.reading;
-    outcome.markCount = m_art.markCount;
-    outcome.charCount = m_art.charCount;
-    outcome.cellTally = conversionSettings.cellTally;
-    outcome.stopped = stopped;
-    outcome.lineTooLong = lineTooLong;
+    outcome.markCount = result.markCount;
+    outcome.charCount = result.charCount;
+    outcome.cellTally = result.cellTally;
+    outcome.stopped = result.stopped;
+    outcome.lineTooLong = result.lineTooLong;
     outcome.target = settings.target;
-    outcome.boxes = m_art.boxes;
-    outcome.fittingColumns = m_art.fittingColumns;
+    // Moved there and back: the boxes hold a copy of every line.
+    outcome.boxes = std::move(result.boxes);
+    outcome.fittingColumns = finished.fittingColumns;
     outcome.pictureWarning = m_pictureWarning;
     StatusBar1->SetStatusText(RunStatus(outcome), 0);
+    result.boxes = std::move(outcome.boxes);
+    KeepArt(settings, finished);
+    RefreshEstimateLabel();
+    if (result.lineTooLong)
+        ShowErrorMessage(result.lineTooLongMessage, result.lineTooLongCaption);
 }
 
-void KrevoImgFrame::KeepArt(const RunSettings& settings, bool complete)
+void KrevoImgFrame::KeepArt(const RunSettings& settings, FinishedRun& finished)
 {
     m_art.made = true;
-    m_art.complete = complete;
+    m_art.complete = !finished.result.stopped;
     m_art.settings = settings;
-    m_art.markCount = conversionSettings.markCount;
-    m_art.charCount = conversionSettings.charCount;
-    // The preview was shown this text already, arranged by the host.
-    m_art.boxes = ArrangeForTarget(conversionSettings.outputText, settings.target);
-    m_art.fittingColumns = -1;
-    if (complete && settings.target.limitCount > 0 && m_art.boxes.overLongLine >= 0) {
-        StatusBar1->SetStatusText(wxString::Format(_("Looking for the widest art that fits %s..."),
-                                                   wxGetTranslation(settings.target.label)),
-                                  0);
-        StatusBar1->Update();
-        wxBusyCursor busy;
-        const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        m_art.fittingColumns = LargestFittingColumns(m_picture, settings, threads);
-    }
+    m_art.markCount = finished.result.markCount;
+    m_art.charCount = finished.result.charCount;
+    m_art.boxes = std::move(finished.result.boxes);
+    m_art.fittingColumns = finished.fittingColumns;
     RefreshArtBar();
 }

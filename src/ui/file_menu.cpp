@@ -46,10 +46,7 @@ void KrevoImgFrame::SetDropTargets()
 {
     const auto open = [this](const wxString& path) {
         // The drop ends first; the picture is read and converted afterwards.
-        CallAfter([this, path] {
-            if (!RefuseWhileConverting())
-                OpenAndConvert(path);
-        });
+        CallAfter([this, path] { OpenAndConvert(path); });
     };
     SetDropTarget(new PictureDropTarget(open));
     PanelImage->SetDropTarget(new PictureDropTarget(open));
@@ -62,32 +59,24 @@ void KrevoImgFrame::SetDropTargets()
 
 void KrevoImgFrame::BindOpeningHandlers()
 {
-    Bind(wxEVT_MENU, &KrevoImgFrame::OnOpenMenu, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &KrevoImgFrame::OnButtonNewClick, this, wxID_OPEN);
     Bind(wxEVT_MENU, &KrevoImgFrame::OnRecentFile, this, wxID_FILE1,
          wxID_FILE1 + static_cast<int>(kRecentFileCount) - 1);
     Bind(wxEVT_MENU, &KrevoImgFrame::OnPasteMenu, this, wxID_PASTE);
     Bind(wxEVT_MENU, &KrevoImgFrame::OnResetMenu, this, ID_MENURESET);
     Bind(wxEVT_MENU, &KrevoImgFrame::OnQuitMenu, this, wxID_EXIT);
-    // Nothing is opened or reset while a run goes on.
-    const auto idle = [this](wxUpdateUIEvent& event) { event.Enable(!m_converting); };
-    for (long id : {long(wxID_OPEN), long(wxID_PASTE), ID_MENURESET})
-        Bind(wxEVT_UPDATE_UI, idle, id);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(!m_converting && m_recentFiles->GetCount() > 0);
-    }, ID_MENURECENT);
+    // A picture opened or the settings reset while a run goes on replace that run.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_recentFiles->GetCount() > 0); },
+         ID_MENURECENT);
     Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnCloseSaving, this);
-}
-
-void KrevoImgFrame::OnOpenMenu(wxCommandEvent& event)
-{
-    if (!RefuseWhileConverting())
-        OnButtonNewClick(event);
+    m_readingTimer.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowReadingProgress(); }, m_readingTimer.GetId());
 }
 
 void KrevoImgFrame::OnRecentFile(wxCommandEvent& event)
 {
     const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
-    if (!RefuseWhileConverting() && index < m_recentFiles->GetCount())
+    if (index < m_recentFiles->GetCount())
         OpenAndConvert(m_recentFiles->GetHistoryFile(index));
 }
 
@@ -99,8 +88,6 @@ void KrevoImgFrame::OnPasteMenu(wxCommandEvent& event)
 
 void KrevoImgFrame::PasteFromClipboard()
 {
-    if (RefuseWhileConverting())
-        return;
     ClipboardPicture pasted = ReadClipboardPicture();
     if (!pasted.bytes.empty())
         OpenPastedPicture(std::move(pasted.bytes));
@@ -113,8 +100,9 @@ void KrevoImgFrame::PasteFromClipboard()
 void KrevoImgFrame::OnResetMenu(wxCommandEvent& event)
 {
     (void)event;
-    if (!m_converting)
-        ResetToDefaults();
+    ResetToDefaults();
+    // The art follows the panel, as after a change made by hand.
+    FollowSettings();
 }
 
 void KrevoImgFrame::OnQuitMenu(wxCommandEvent& event)

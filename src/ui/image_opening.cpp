@@ -1,9 +1,15 @@
 // Opening a picture: the "Open New Image" button, the prompt of a Calculate click with no
 // picture shown, and the other ways in (recent files, a drop, a paste, the command line),
-// which all end in ShowPictureFromFile or, for pasted bytes, OpenPastedPicture. The frame
+// which all end in OpenAndConvert or, for pasted bytes, OpenPastedPicture. The frame
 // keeps the picture as loaded; the image view shows a copy of it as the Picture group
-// reads it.
+// reads it. Pictures are read on a thread of their own (PictureReader) while the window
+// goes on answering; the gauge shows how far the decoding has got, and Cancel stops
+// waiting for it.
+#include <algorithm>
+#include <utility>
+
 #include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -12,10 +18,17 @@
 #include <wx/statusbr.h>
 
 #include "engine/conversion_settings.h"
-#include "picture/picture_input.h"
 #include "engine/reading_preview.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_reader.h"
 #include "ui/view_copy.h"
+
+namespace {
+
+constexpr int kReadingProgressMilliseconds = 50;
+constexpr int kReadingGaugeRange = 1000;
+
+} // namespace
 
 wxString KrevoImgFrame::SelectImageFile()
 {
@@ -34,12 +47,8 @@ void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& ca
     wxMessageBox(message, caption, wxICON_ERROR);
 }
 
-void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
+void KrevoImgFrame::RememberOpenedFile(const wxString& path, const PictureLoadResult& loaded)
 {
-    // The loader checks the picture's size before decoding it and turns every failure into
-    // one message.
-    const PictureLoadResult loaded = LoadPicture(path);
-    ShowLoadedPicture(loaded);
     if (loaded.IsOk()) {
         m_recentFiles->AddFileToHistory(path);
     } else if (loaded.status == PictureLoadStatus::NotFound) {
@@ -53,13 +62,14 @@ void KrevoImgFrame::ShowPictureFromFile(const wxString& path)
     }
 }
 
-void KrevoImgFrame::ShowLoadedPicture(const PictureLoadResult& loaded)
+void KrevoImgFrame::ShowReadPicture(const ReadPicture& read)
 {
+    const PictureLoadResult& loaded = read.loaded;
     // The message goes to the user through the library's error log: a box once events
     // run, also when the picture came with a drop or at start-up.
     if (!loaded.IsOk())
         wxLogError("%s", loaded.message);
-    SetPicture(loaded.IsOk() ? loaded.image : wxImage());
+    KeepPicture(loaded.IsOk() ? loaded.image : wxImage(), read.viewCopy, read.automaticThreshold);
     m_pictureWarning = loaded.warning;
     if (!loaded.warning.empty())
         StatusBar1->SetStatusText(loaded.warning, 0);
@@ -67,9 +77,16 @@ void KrevoImgFrame::ShowLoadedPicture(const PictureLoadResult& loaded)
 
 void KrevoImgFrame::SetPicture(const wxImage& picture)
 {
+    const wxImage view = ViewCopy(picture);
+    KeepPicture(picture, view, AutomaticThresholdPercent(view));
+}
+
+void KrevoImgFrame::KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold)
+{
     m_picture = picture;
-    m_viewPicture = ViewCopy(picture);
-    m_automaticThreshold = AutomaticThresholdPercent(m_viewPicture);
+    PictureReplaced();
+    m_viewPicture = viewCopy;
+    m_automaticThreshold = automaticThreshold;
     m_pictureWarning.clear();
     // With no picture, Calculate asks for one.
     conversionSettings.askForImage = !m_picture.IsOk();
@@ -82,8 +99,8 @@ bool KrevoImgFrame::EnsureSourcePicture()
         return true;
     const wxString path = SelectImageFile();
     if (!path.empty())
-        ShowPictureFromFile(path);
-    return m_picture.IsOk();
+        OpenAndConvert(path);
+    return false;
 }
 
 void KrevoImgFrame::ConvertShownPicture()
@@ -94,23 +111,78 @@ void KrevoImgFrame::ConvertShownPicture()
     OnButtonClick(start);
 }
 
-bool KrevoImgFrame::RefuseWhileConverting()
-{
-    if (m_converting)
-        StatusBar1->SetStatusText(_("A picture can be opened once the run has ended."), 0);
-    return m_converting;
-}
-
 void KrevoImgFrame::OpenAndConvert(const wxString& path)
 {
-    ShowPictureFromFile(path);
-    ConvertShownPicture();
+    PictureSource source;
+    source.path = path;
+    StartReading(std::move(source));
 }
 
 void KrevoImgFrame::OpenPastedPicture(std::string bytes)
 {
-    PictureOpening opening = OpenPictureBytes(std::move(bytes), _("Pasted picture").utf8_string());
-    ShowLoadedPicture(FinishOpening(opening));
+    PictureSource source;
+    source.bytes = std::move(bytes);
+    source.name = _("Pasted picture");
+    StartReading(std::move(source));
+}
+
+void KrevoImgFrame::StartReading(PictureSource source)
+{
+    // What the window was busy with is for the picture being replaced.
+    RetireReading();
+    RetireRun();
+    m_settleTimer.Stop();
+    // Said while the picture is read; what the status bar said before comes back after.
+    const wxString name = source.path.empty() ? source.name : wxFileName(source.path).GetFullName();
+    StatusBar1->PushStatusText(wxString::Format(_("Reading %s..."), name), 0);
+    Gauge1->SetValue(0);
+    m_reading.reset(new PictureReader(*this, ++m_readingCount, std::move(source),
+                                      [this](unsigned number, ReadPicture& read) { OnPictureRead(number, read); }));
+    ShowButtonState();
+    m_readingTimer.Start(kReadingProgressMilliseconds);
+}
+
+void KrevoImgFrame::ShowReadingProgress()
+{
+    if (!m_reading)
+        return;
+    const double progress = m_reading->Progress();
+    if (progress < 0) {
+        Gauge1->Pulse();
+        return;
+    }
+    Gauge1->SetRange(kReadingGaugeRange);
+    Gauge1->SetValue(static_cast<int>(progress * kReadingGaugeRange));
+}
+
+void KrevoImgFrame::RetireReading()
+{
+    m_readingTimer.Stop();
+    if (!m_reading)
+        return;
+    StatusBar1->PopStatusText(0);
+    m_endingReadings.push_back(std::move(m_reading));
+}
+
+void KrevoImgFrame::OnPictureRead(unsigned number, ReadPicture& read)
+{
+    if (!m_reading || m_reading->Number() != number) {
+        // A replaced or stopped reading: its thread has ended and its picture is not wanted.
+        m_endingReadings.erase(std::remove_if(m_endingReadings.begin(), m_endingReadings.end(),
+                                              [number](const std::unique_ptr<PictureReader>& ending) {
+                                                  return ending->Number() == number;
+                                              }),
+                               m_endingReadings.end());
+        return;
+    }
+    m_readingTimer.Stop();
+    const std::unique_ptr<PictureReader> done = std::move(m_reading);
+    StatusBar1->PopStatusText(0);
+    Gauge1->SetValue(0);
+    ShowReadPicture(read);
+    if (!done->Path().empty())
+        RememberOpenedFile(done->Path(), read.loaded);
+    ShowButtonState();
     ConvertShownPicture();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/run_settings.h"
 #include "output/web_control.h"
 #include "ui/panel_controls.h"
+#include "ui/picture_reader.h"
 
 const long KrevoImgFrame::ID_BUTTON = wxNewId();
 const long KrevoImgFrame::ID_GAUGE1 = wxNewId();
@@ -345,6 +346,7 @@ void KrevoImgFrame::BindHandlers()
             Connect(id, type, wxScrollEventHandler(KrevoImgFrame::OnPictureSliderScroll));
     }
     BindArtHandlers();
+    BindRunFollowing();
     // Any change of a setting may make the art differ from the last run's: the estimate is
     // refreshed once the control's own handler has run.
     for (wxWindow* panel : {static_cast<wxWindow*>(Panel1), static_cast<wxWindow*>(PanelArt)}) {

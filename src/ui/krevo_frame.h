@@ -3,6 +3,7 @@
 // panel, the image view and the browser preview.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
@@ -20,8 +22,15 @@
 #include "ui/settings_file.h"
 
 struct ConversionOptions;
+struct ConversionProgress;
+struct FinishedRun;
 struct PictureLoadResult;
+struct PictureSource;
+struct ReadPicture;
+class PictureReader;
 class ColumnPlacer;
+class DocumentFile;
+class RunWorker;
 class wxAcceleratorEntry;
 class wxAuiManager;
 class wxButton;
@@ -151,6 +160,16 @@ public:
 
     // True while a conversion runs (also while a stopped one winds down).
     bool IsConverting() const { return m_converting; }
+    // True while a picture is being read (on a thread of its own) to be shown and converted.
+    bool IsReadingPicture() const { return m_reading != nullptr; }
+    // True while the thread of a reading no longer waited for (stopped or replaced) goes on.
+    bool IsReadingWindingDown() const { return !m_endingReadings.empty(); }
+    // True while a change of a slider or spin control waits to settle before it starts a run.
+    bool IsRunWaiting() const { return m_settleTimer.IsRunning(); }
+    // The runs started so far, those replaced before their end included.
+    unsigned RunsStarted() const { return m_runCount; }
+    // How long a slider or spin control must rest before its value starts a run.
+    void SetSettleTime(int milliseconds) { m_settleMilliseconds = milliseconds; }
 
     // What the last run made: its settings, its lines grouped into boxes for its target, and
     // whether it ran to its end (not stopped by the user or by a line too long). Its text
@@ -285,9 +304,9 @@ private:
     void ShowArtDocument(const wxString& body);
     // The art of the last run shown again (after a change of the look).
     void ShowKeptArt();
-    // After a run: keeps what it made, arranges the text for its target, finds the columns
-    // that fit when a line does not, and shows the art and the art bar.
-    void KeepArt(const RunSettings& settings, bool complete);
+    // After a run: keeps what it made (its text already in conversionSettings) and shows the
+    // art bar for it.
+    void KeepArt(const RunSettings& settings, FinishedRun& finished);
     // The art bar's controls for the art kept (box range, buttons, the fitting offer).
     void RefreshArtBar();
 
@@ -301,20 +320,59 @@ private:
     // The image pane: the view copy of the picture as the panel's reading sees it.
     void ShowReadingPreview();
 
-    // Conversion, window side.
+    // Conversion, window side (conversion_handler.cpp): each run on a thread of its own,
+    // reporting back to the handlers below on the GUI thread.
+    // The picture prompt when none is loaded yet, then StartRun() unless the panel asks for
+    // a size the picture cannot be scaled to.
     void StartConversion();
+    // Why the picture cannot be scaled to the panel's Columns and Rows; empty when it can.
+    wxString SizeProblem() const;
+    // A new run of the picture with the panel's settings, in place of the run going on.
+    void StartRun();
+    // Cancel: stops the reading and the run going on.
     void RequestStop();
-    void FinishConversion(const RunSettings& settings, bool lineTooLong);
-    void SetRunControlsEnabled(bool enabled);
-    // First-use file prompt and validity test: true when there is a picture.
+    // Calculate reads "Cancel" while a picture is read or a run goes on.
+    void ShowButtonState();
+    // The run going on, if any, is stopped and no longer waited for.
+    void RetireRun();
+    // After the picture was replaced: no run of the old one goes on, and the settings of the
+    // new one are followed from the panel as it stands.
+    void PictureReplaced();
+    // After a change on the panel: a new run when the art would differ from that of the
+    // run last started (or, with none for this picture, from the panel when it was loaded).
+    void FollowSettings();
+    void BindRunFollowing();
+    void OnCloseWithRuns(wxCloseEvent& event);
+    bool IsCurrentRun(unsigned run) const;
+    void OnRunStarted(unsigned run, int64_t total);
+    void OnRunProgress(unsigned run, const ConversionProgress& progress);
+    void OnRunDocument(unsigned run, DocumentFile& document);
+    void OnRunSearching(unsigned run);
+    void OnRunFinished(unsigned run, FinishedRun& finished);
+    // True when there is a picture; otherwise the file prompt, and the picture chosen is
+    // read and then converted.
     bool EnsureSourcePicture();
-    // Loads a picture (format detected from the content), keeps it and shows it; an
-    // unreadable file leaves no picture.
-    void ShowPictureFromFile(const wxString& path);
     void SetSizeLabels(wxSlider* moved, wxSlider* other, bool widthMoved);
 
+    // The runs (conversion_handler.cpp). A run's thread is stopped and joined when its
+    // worker goes.
+    struct EndRun {
+        void operator()(RunWorker* run) const;
+    };
+    using RunPointer = std::unique_ptr<RunWorker, EndRun>;
+    RunPointer m_run;                    // the run whose art the window waits for
+    std::vector<RunPointer> m_endingRuns; // replaced runs winding down
+    unsigned m_runCount = 0;
+    int64_t m_gaugeUnit = 1;             // the gauge counts in int: large pictures in coarser units
+    wxTimer m_settleTimer;               // sliders and spin controls settle before a run starts
+    int m_settleMilliseconds = 250;
+    RunSettings m_followedSettings;      // what the art on its way or kept is made with
     bool m_converting = false;
     wxImage m_picture;
+    std::unique_ptr<PictureReader> m_reading;                  // the reading the window waits for
+    std::vector<std::unique_ptr<PictureReader>> m_endingReadings; // replaced readings winding down
+    unsigned m_readingCount = 0;
+    wxTimer m_readingTimer; // shows the reading's progress
     // Set when the picture loaded with part of its data missing (see PictureLoadResult).
     wxString m_pictureWarning;
     wxImage m_viewPicture;
@@ -356,12 +414,12 @@ public:
     static const long ID_MENURECENT;
     static const long ID_MENURESET;
 
-    // Opens the picture at `path` and converts it: the way in of the file dialog, the
-    // recent files, a file dropped or pasted, and the command line. While a run winds
-    // down the picture is shown and not converted, as with Open New Image.
+    // Reads the picture at `path` on a thread of its own, then shows and converts it: the
+    // way in of the file dialog, the recent files, a file dropped or pasted, and the
+    // command line. A reading or a run going on is replaced.
     void OpenAndConvert(const wxString& path);
-    // A picture pasted as bytes: opened through the picture entry point, kept, shown and
-    // converted; a message when the bytes are no picture that is read.
+    // A picture pasted as bytes: read the same way through the picture entry point; a
+    // message when the bytes are no picture that is read.
     void OpenPastedPicture(std::string bytes);
     // Ctrl+V: the clipboard's picture, or else its first file, opened and converted.
     void PasteFromClipboard();
@@ -389,18 +447,24 @@ private:
     void CreateMenuBar();
     void SetDropTargets();
     void BindOpeningHandlers();
-    void OnOpenMenu(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnPasteMenu(wxCommandEvent& event);
     void OnResetMenu(wxCommandEvent& event);
     void OnQuitMenu(wxCommandEvent& event);
     void OnCloseSaving(wxCloseEvent& event);
-    // True, with a word in the status bar, while a run goes on: the menu, a drop and a
-    // paste open nothing then.
-    bool RefuseWhileConverting();
-    // A picture loaded from a file or pasted: kept and shown, or the problem logged and no
+    // Reading a picture on a thread of its own (image_opening.cpp): the reading in place
+    // of any going on, its progress on the gauge, its end, and one no longer waited for.
+    void StartReading(PictureSource source);
+    void ShowReadingProgress();
+    void OnPictureRead(unsigned number, ReadPicture& read);
+    void RetireReading();
+    // A picture read from a file or pasted: kept and shown, or the problem logged and no
     // picture kept.
-    void ShowLoadedPicture(const PictureLoadResult& loaded);
+    void ShowReadPicture(const ReadPicture& read);
+    // A file read: listed first among the recent files, or, gone, taken off the list.
+    void RememberOpenedFile(const wxString& path, const PictureLoadResult& loaded);
+    // Keeps `picture` with its view copy and that copy's automatic threshold.
+    void KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold);
     // Starts a conversion of the picture kept, when there is one.
     void ConvertShownPicture();
     WindowPlacement CurrentWindowPlacement() const;

@@ -88,7 +88,7 @@ void KrevoImgFrame::EnableSizeAndPasteGroups(bool enabled)
 void KrevoImgFrame::OnPasteTargetChoice(wxCommandEvent& event)
 {
     (void)event;
-    EnableSizeAndPasteGroups(!m_converting);
+    EnableSizeAndPasteGroups(true);
     const RunSettings settings = PanelSettings();
     // The preview shows the art as the place shows it; a place with a dark ground wants
     // the picture's light and dark swapped where the reading can.

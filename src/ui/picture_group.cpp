@@ -154,7 +154,7 @@ void KrevoImgFrame::EnablePictureGroup(bool enabled)
 
 void KrevoImgFrame::RefreshPictureGroup()
 {
-    EnablePictureGroup(!m_converting);
+    EnablePictureGroup(true);
     if (CheckBoxAutomatic->GetValue())
         SliderThreshold->SetValue(m_automaticThreshold);
     StaticTextThresholdValue->SetLabel(PercentText(SliderThreshold->GetValue()));

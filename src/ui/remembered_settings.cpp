@@ -118,7 +118,7 @@ void KrevoImgFrame::ApplyPanelState(const PanelState& state)
     const bool darkChanged = CheckBoxDark->GetValue() != state.darkBackground;
     CheckBoxDark->SetValue(state.darkBackground);
 
-    EnableSizeAndPasteGroups(!m_converting);
+    EnableSizeAndPasteGroups(true);
     RefreshPictureGroup();
     if (darkChanged)
         ShowKeptArt();

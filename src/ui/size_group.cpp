@@ -87,6 +87,6 @@ void KrevoImgFrame::ReadSizeGroup(PictureSettings& settings) const
 void KrevoImgFrame::OnSizeChoice(wxCommandEvent& event)
 {
     (void)event;
-    EnableSizeAndPasteGroups(!m_converting);
+    EnableSizeAndPasteGroups(true);
     RefreshEstimateLabel();
 }

@@ -1,6 +1,7 @@
 // Start-up of the built program, run as a separate process on a private virtual display:
 // without a "xulrunner" directory it shows its message box and ends when the box is
-// closed; with one beside it or up to two levels above it opens the main window.
+// closed; with one beside it or up to two levels above it opens the main window. Ending
+// signals close the window as the user does, leaving no preview copy behind.
 //
 // The program's windows are read from the display with xwininfo and xprop; the box is
 // closed with a Return key press sent by xdotool. A small library preloaded into the
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
+#include <wx/image.h>
 
 #include "support/program_run.h"
 
@@ -107,14 +109,17 @@ protected:
             ASSERT_TRUE(WriteFile(m_tree + "/" + f, "not a directory")) << f;
     }
 
-    std::unique_ptr<Process> Start(const std::vector<std::string>& arguments = {})
+    // Starts the program with `arguments`, and `extra` variables set on top of those below.
+    std::unique_ptr<Process> Start(const std::vector<std::string>& arguments = {},
+                                   const std::vector<std::pair<std::string, const char*>>& extra = {})
     {
         // The probe is an ordinary library loaded ahead of everything; a sanitizer build must
         // accept it before its own runtime. Other sanitizer options are passed on unchanged.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions =
             (asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0";
-        Environment env({
+        const std::string configHome = ConfigHome();
+        std::vector<std::pair<std::string, const char*>> variables = {
             {"DISPLAY", m_display->Name().c_str()},
             {"WAYLAND_DISPLAY", nullptr},
             {"GDK_BACKEND", "x11"},
@@ -125,8 +130,10 @@ protected:
             {"KREVO_DIALOG_PROBE_FILE", m_probeFile.c_str()},
             {"ASAN_OPTIONS", asanOptions.c_str()},
             // Settings are read and written here, never in the user's own folder.
-            {"XDG_CONFIG_HOME", ConfigHome().c_str()},
-        });
+            {"XDG_CONFIG_HOME", configHome.c_str()},
+        };
+        variables.insert(variables.end(), extra.begin(), extra.end());
+        Environment env(variables);
         std::vector<std::string> argv{m_exe};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return std::make_unique<Process>(argv, env, m_log);
@@ -271,6 +278,69 @@ TEST_P(FoundRuntimeTest, OpensTheMainWindowAndNoMessage)
     EXPECT_TRUE(ReadDialogs(m_probeFile).empty()) << ReadFile(m_probeFile);
     EXPECT_TRUE(program->Running()) << Log();
 }
+
+// What of the program's own is left in a temporary folder: names starting with "KrevoImg".
+std::vector<std::string> ProgramFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("KrevoImg", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Whether the preview shows a document: its copy in the program's folder of the
+// temporary folder.
+bool PreviewCopyIn(const std::string& folder)
+{
+    std::error_code error;
+    for (const std::string& name : ProgramFilesIn(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + name, error)) {
+            if (entry.path().extension() == ".xhtml")
+                return true;
+        }
+    }
+    return false;
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as closing its window does: the preview's
+// copy of the document goes from the temporary folder and the program ends normally.
+class EndingSignalTest : public StartupRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, RemovesThePreviewsCopyAndEndsNormally)
+{
+    Lay({"a/b/c/xulrunner"}, {});
+    const std::string temporary = m_scratch.Path() + "/tmp";
+    ASSERT_TRUE(MakeDirs(temporary));
+    const std::string picture = m_scratch.Path() + "/picture.png";
+    wxImage image(300, 200);
+    image.SetRGB(wxRect(0, 0, 150, 100), 255, 255, 255);
+    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    // Opened and converted at start; its art is then shown.
+    auto program = Start({picture}, {{"TMPDIR", temporary.c_str()}});
+    ASSERT_TRUE(program->Started());
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!PreviewCopyIn(temporary) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
+
+    ASSERT_EQ(kill(program->Pid(), GetParam()), 0);
+    const std::optional<int> status = program->WaitExit(15000);
+    ASSERT_TRUE(status.has_value()) << "still running after the signal\n" << Log();
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << Log();
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(ProgramFilesIn(temporary).empty()) << ProgramFilesIn(temporary).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Places, FoundRuntimeTest,
                          ::testing::Values(Tree{"Beside", {"a/b/c/xulrunner"}, {}},

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -268,6 +270,38 @@ TEST(WebControlWithoutEngine, StaysEmptyAndRefusesDocuments)
     // Once the backend can be used again the engine starts.
     EXPECT_TRUE(KrevoWebControl::InitializeEngine("runtime"));
     EXPECT_TRUE(wxFileName::FileExists(document));
+}
+
+// A document written on another thread (as a run writes it) and taken by the control: the
+// file is moved into the control's folder, not copied, and shown; the bytes encoded row by
+// row make the same file as the text. A file that was never taken goes with its owner.
+TEST_F(PreviewTest, DocumentWrittenElsewhereIsTakenAndShown)
+{
+    ASSERT_NE(m_control->GetWebView(), nullptr);
+    const wxString body = wxString::FromUTF8(".\xCC\x81\xCC\x88<br/>.\xCD\xA0x<br/>");
+    wxString fromText;
+    std::thread([&] { fromText = WriteTemporaryDocument(body, kPreviewFontSize, DocumentLook::Light); }).join();
+    const std::string utf8 = body.utf8_string();
+    const wxString fromBytes = WriteTemporaryDocument(std::string_view(utf8), kPreviewFontSize, DocumentLook::Light);
+    ASSERT_FALSE(fromText.empty());
+    ASSERT_FALSE(fromBytes.empty());
+    EXPECT_EQ(krevo_test::ReadFileBytes(fromText), FontDocumentBytes(utf8));
+    EXPECT_EQ(krevo_test::ReadFileBytes(fromBytes), FontDocumentBytes(utf8));
+
+    {
+        DocumentFile dropped(fromBytes);
+    }
+    EXPECT_FALSE(wxFileName::FileExists(fromBytes));
+    EXPECT_TRUE(m_control->TakeDocument(fromText));
+    EXPECT_FALSE(wxFileName::FileExists(fromText));
+    ASSERT_TRUE(krevo_test::PumpEventsUntil([&] { return m_control->IsLoaded(); }, kLoadTimeoutMs));
+    EXPECT_EQ(PageText(), ".\xCC\x81\xCC\x88\n.\xCD\xA0x\n");
+    EXPECT_TRUE(LeftoverTempFiles().empty()) << wxJoin(LeftoverTempFiles(), ' ');
+
+    // A file that is not there is refused, and what is shown stays.
+    EXPECT_FALSE(m_control->TakeDocument(m_tmp.Path() + "/missing-document"));
+    EXPECT_TRUE(m_control->IsLoaded());
+    EXPECT_EQ(PageText(), ".\xCC\x81\xCC\x88\n.\xCD\xA0x\n");
 }
 
 } // namespace

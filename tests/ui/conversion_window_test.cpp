@@ -1,22 +1,26 @@
 // Conversions driven from the real window: the result against the engine run directly,
-// the document in the preview, progress and counters, stopping a run, a start refused
-// while a stopped run winds down, and the over-long line message.
-#include <chrono>
-#include <memory>
-#include <thread>
+// the document in the preview, progress and counters, the window going on while a run
+// converts on its own thread, stopping and replacing a run, closing the window during a
+// run, runs that follow a change of the settings, and the over-long line message.
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
 #include "ui/frame_fixture.h"
@@ -25,6 +29,7 @@
 namespace {
 
 using krevo_test::CountText;
+using krevo_test::FinishedStatusFor;
 using krevo_test::FrameTest;
 using krevo_test::PageTextOf;
 using krevo_test::PanelSettings;
@@ -32,39 +37,14 @@ using krevo_test::SplitCells;
 using krevo_test::SplitLines;
 using krevo_test::TextCounts;
 
-const wxString kSuffix = wxString(L"\u033F\u0308\u033F");
-
-using krevo_test::FinishedStatusFor;
-
-// A run stopped within its first row: the cells before the one at which the stop was
-// seen are those of the complete line; that last cell had its first fitting pass only, so
-// its marks are the first of the complete cell's; fewer cells than the complete line.
-::testing::AssertionResult IsStoppedPartOf(const wxString& partial, const wxString& line)
-{
-    const std::vector<wxString> part = SplitCells(partial);
-    const std::vector<wxString> whole = SplitCells(line);
-    if (part.empty() || part.size() >= whole.size())
-        return ::testing::AssertionFailure() << part.size() << " cells of " << whole.size();
-    for (size_t i = 0; i + 1 < part.size(); ++i) {
-        if (part[i] != whole[i])
-            return ::testing::AssertionFailure() << "cell " << i << " differs";
-    }
-    // The top-edge suffix follows the marks in both.
-    wxString last = part.back();
-    wxString complete = whole[part.size() - 1];
-    const bool suffix = last.EndsWith(kSuffix, &last);
-    if (complete.EndsWith(kSuffix, &complete) != suffix || !complete.StartsWith(last))
-        return ::testing::AssertionFailure() << "the last cell is not the start of the complete one";
-    return ::testing::AssertionSuccess() << part.size() << " cells";
-}
-
 class ConversionWindowTest : public FrameTest {
 protected:
-    // The controls that a run disables.
-    std::vector<wxWindow*> RunControls() const
+    // The controls that stay open while a run goes on: a change of them starts a new run.
+    std::vector<wxWindow*> SettingControls() const
     {
-        return {frame->Slider,    frame->SliderWidth,   frame->SliderHeight,
-                frame->ButtonNew, frame->SpinCtrlSplit, frame->CheckBoxSplit};
+        return {frame->Slider,        frame->SliderWidth,    frame->SliderHeight,    frame->ButtonNew,
+                frame->SpinCtrlSplit, frame->CheckBoxSplit,  frame->CheckBoxSpeed,   frame->RadioButton2,
+                frame->RadioPhoto,    frame->CheckBoxColumns, frame->ChoiceTarget,   frame->CheckBoxBorder};
     }
 
     // The window as a finished run leaves it, whatever ended the run; a run that a line
@@ -73,7 +53,7 @@ protected:
     {
         EXPECT_FALSE(frame->IsConverting());
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
-        for (wxWindow* control : RunControls())
+        for (wxWindow* control : SettingControls())
             EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
         EXPECT_EQ(frame->Gauge1->GetValue(), frame->Gauge1->GetRange());
         const TextCounts counts = CountText(conversionSettings.outputText);
@@ -94,24 +74,78 @@ protected:
     {
         ASSERT_TRUE(Preview() && Preview()->GetWebView()) << "no web view";
         ASSERT_TRUE(WaitForDocument(loadsBefore)) << "the document did not load";
-        const wxString page = ShownPageText();
+        // The view tells of a large document's load before all of its text is laid out.
+        const wxString expected = PageTextOf(conversionSettings.outputText);
+        wxString page;
+        krevo_test::PumpEventsUntil(
+            [&] {
+                page = ShownPageText();
+                return page == expected;
+            },
+            20000);
         EXPECT_FALSE(page.empty());
-        EXPECT_EQ(page, PageTextOf(conversionSettings.outputText));
+        EXPECT_EQ(page, expected);
     }
 
     unsigned long Loads() const { return Preview() ? Preview()->GetLoadCount() : 0; }
 
-    // A picture big enough that a run is still going at its first tick.
-    wxString BigPicture() { return pictures.WritePng("big.png", krevo_test::MixedPicture(2000, 1500)); }
-
-    // The first line of the complete result for the big picture with `settings`: the
-    // first row of cells only depends on the picture's top 20 rows.
-    wxString FirstLineOfBigPicture(const PanelSettings& settings)
+    // A picture whose run, with speed mode off, lasts well beyond its first progress report.
+    const wxString& BigPicture()
     {
-        const wxImage top = wxImage(BigPicture()).GetSubImage(wxRect(0, 0, 2000, 20));
-        const std::vector<wxString> lines = SplitLines(RunReference(top, settings).text);
-        return lines.empty() ? wxString() : lines[0];
+        if (m_big.empty())
+            m_big = pictures.WritePng("big.png", krevo_test::MixedPicture(2400, 1600));
+        return m_big;
     }
+
+    // The slowest runs: speed mode off, Photo with the most tone.
+    void UseSlowSettings()
+    {
+        PanelSettings settings;
+        settings.speed = false;
+        ApplySettings(settings);
+        SelectRadio(frame->RadioPhoto);
+        MoveSlider(frame->SliderDetail, kDetailRange.maximum);
+    }
+
+    // The engine's complete text for the picture at `path` with the panel as it stands.
+    wxString EngineText(const wxString& path) const
+    {
+        RunObserver quiet;
+        return ConvertPicture(wxImage(path), frame->PanelSettings(), 2, quiet).text;
+    }
+
+    // Runs `action` at the first moment that the run going on has shown its progress, and
+    // tells whether that moment came.
+    bool AtProgress(const std::function<void()>& action)
+    {
+        const auto working = [this] { return frame->IsConverting() && StatusText().StartsWith("Working: "); };
+        PumpRunEvents([&] { return working() || (!frame->IsReadingPicture() && !frame->IsConverting()); }, 30000);
+        if (!working())
+            return false;
+        action();
+        return true;
+    }
+
+    // What the engine makes of the picture kept with the panel as it stands.
+    wxString EngineTextForThePanel() const
+    {
+        RunObserver quiet;
+        return ConvertPicture(frame->Picture(), frame->PanelSettings(), 1, quiet).text;
+    }
+
+
+    // Text typed into a spin control: its text events only, as while the user types.
+    void Type(wxSpinCtrl* spin, int value)
+    {
+        spin->SetValue(value);
+        wxCommandEvent event(wxEVT_TEXT, spin->GetId());
+        event.SetEventObject(spin);
+        event.SetString(wxString::Format("%d", value));
+        spin->ProcessWindowEvent(event);
+    }
+
+private:
+    wxString m_big;
 };
 
 TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
@@ -172,7 +206,7 @@ TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
         nextPath = pictures.WritePng(wxString::Format("picture-%d.png", index++), picture);
         ApplySettings(c.settings);
         const unsigned long loads = Loads();
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
 
         ExpectIdleAfterRun();
         ExpectDocumentShown(loads);
@@ -205,7 +239,7 @@ TEST_F(ConversionWindowTest, HundredByFortyPictureGivesTwoRowsOfSeventeenCells)
     settings.blockMode = true;
     ApplySettings(settings);
     nextPath = pictures.WritePng("100x40.png", krevo_test::MixedPicture(100, 40));
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
 
     ASSERT_EQ(selectorCalls, 1);
     ExpectIdleAfterRun();
@@ -228,226 +262,306 @@ TEST_F(ConversionWindowTest, HundredByFortyPictureGivesTwoRowsOfSeventeenCells)
               "Resulting number of chars/lines:\nWidth: 16 root-chars/line\nHeight: 2 lines");
 }
 
-TEST_F(ConversionWindowTest, ControlsDuringARun)
+TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
 {
     // A first, quick run leaves an estimate label behind.
     nextPath = pictures.WritePng("small.png", krevo_test::MixedPicture(60, 40));
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     ASSERT_FALSE(frame->StaticTextLabel->GetLabel().empty());
 
-    struct Seen {
-        bool called = false;
-        wxString label;
-        bool converting = false;
-        std::vector<bool> runControlsEnabled;
-        bool optionsEnabled = false;
-        wxString estimate;
-        wxString status;
-        int gauge = 0;
-        int selectorCallsAfterOpen = -1;
-        wxString labelAfterStop;
-        std::vector<bool> runControlsEnabledAfterStop;
-        bool convertingAfterStop = false;
-    };
-    // Shared with the call, which must not outlive its state if no tick ever runs it.
-    auto seenPtr = std::make_shared<Seen>();
-    Seen& seen = *seenPtr;
-    nextPath = BigPicture();
-    const int callsBefore = selectorCalls;
-    frame->CallAfter([this, seenPtr] {
-        Seen& seen = *seenPtr;
-        seen.called = true;
-        seen.label = frame->Button->GetLabel();
-        seen.converting = frame->IsConverting();
-        for (wxWindow* control : RunControls())
-            seen.runControlsEnabled.push_back(control->IsEnabled());
-        seen.optionsEnabled = frame->CheckBoxSpeed->IsEnabled() && frame->CheckBoxPre->IsEnabled() &&
-                              frame->CheckBoxCrop->IsEnabled() && frame->RadioButton2->IsEnabled();
-        seen.estimate = frame->StaticTextLabel->GetLabel();
-        seen.status = StatusText();
-        seen.gauge = frame->Gauge1->GetValue();
-        // Opening a picture is not possible while the button is disabled.
-        wxCommandEvent open(wxEVT_BUTTON, KrevoImgFrame::ID_BUTTONNEW);
-        frame->OnButtonNewClick(open);
-        seen.selectorCallsAfterOpen = selectorCalls;
-        // The stop request gives the window its idle look at once.
-        Click(frame->Button);
-        seen.labelAfterStop = frame->Button->GetLabel();
-        for (wxWindow* control : RunControls())
-            seen.runControlsEnabledAfterStop.push_back(control->IsEnabled());
-        seen.convertingAfterStop = frame->IsConverting();
+    // A timer that only the test's own pumping of events can fire: it fires while the run
+    // converts when the run leaves the GUI thread free.
+    int beatsDuringRun = 0;
+    wxTimer heartbeat;
+    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->IsConverting())
+            ++beatsDuringRun;
     });
+    heartbeat.Start(10);
+    UseSlowSettings();
+    nextPath = BigPicture();
     Click(frame->ButtonNew);
+    ASSERT_TRUE(WaitForReading());
 
-    ASSERT_TRUE(seen.called);
-    EXPECT_EQ(seen.label, "Cancel");
-    EXPECT_TRUE(seen.converting);
-    EXPECT_EQ(seen.runControlsEnabled, std::vector<bool>(6, false));
-    EXPECT_TRUE(seen.optionsEnabled);
-    EXPECT_EQ(seen.estimate, "");
-    EXPECT_TRUE(seen.status.StartsWith("Working: ")) << seen.status.utf8_string();
-    EXPECT_GT(seen.gauge, 0);
-    EXPECT_EQ(seen.selectorCallsAfterOpen, callsBefore + 1);
-    EXPECT_EQ(seen.labelAfterStop, "Calculate Krevo-Image");
-    EXPECT_EQ(seen.runControlsEnabledAfterStop, std::vector<bool>(6, true));
-    EXPECT_TRUE(seen.convertingAfterStop);
+    // The click has returned and the run goes on: Calculate is Cancel, the estimate waits
+    // for the run's end, and the settings stay open.
+    ASSERT_TRUE(frame->IsConverting());
+    EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
+    EXPECT_EQ(frame->StaticTextLabel->GetLabel(), "");
+    EXPECT_FALSE(frame->ButtonCopy->IsEnabled());
+    for (wxWindow* control : SettingControls())
+        EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
+    int gaugeDuringRun = 0;
+    ASSERT_TRUE(AtProgress([&] { gaugeDuringRun = frame->Gauge1->GetValue(); }));
+    EXPECT_GT(gaugeDuringRun, 0);
+    EXPECT_EQ(frame->Gauge1->GetRange(), 2420 * 1610);
+    ASSERT_TRUE(WaitForRun());
+    heartbeat.Stop();
+    EXPECT_GT(beatsDuringRun, 0);
+
     ExpectIdleAfterRun();
+    EXPECT_TRUE(frame->LastArt().complete);
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
-              "Resulting number of chars/lines:\nWidth: 333 root-chars/line\nHeight: 75 lines");
+              "Resulting number of chars/lines:\nWidth: 400 root-chars/line\nHeight: 80 lines");
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
 }
 
-TEST_F(ConversionWindowTest, StopDuringARunShowsThePartialResult)
+// A picture is read on a thread of its own: the window answers meanwhile, Calculate is
+// Cancel and the status bar names the file; the picture is then converted. Cancel while a
+// picture is read stops waiting for it: the picture and the art kept stay.
+TEST_F(ConversionWindowTest, PictureIsReadWhileTheWindowGoesOnAndCancelStopsWaitingForIt)
 {
-    PanelSettings settings;
-    settings.speed = false;
-    ApplySettings(settings);
+    const wxString small = pictures.WritePng("300x200.png", krevo_test::MixedPicture(300, 200));
+    nextPath = small;
+    ClickAndWaitForRun(frame->ButtonNew);
+    const wxString smallArt = conversionSettings.outputText;
+    ASSERT_FALSE(smallArt.empty());
+
+    int beatsWhileReading = 0;
+    wxTimer heartbeat;
+    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->IsReadingPicture())
+            ++beatsWhileReading;
+    });
+    heartbeat.Start(5);
+    nextPath = BigPicture();
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(frame->IsReadingPicture());
+    EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
+    EXPECT_EQ(StatusText(), "Reading big.png...");
+    ASSERT_TRUE(WaitForRun());
+    heartbeat.Stop();
+    EXPECT_GT(beatsWhileReading, 0);
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(2400, 1600));
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
+    const unsigned runs = frame->RunsStarted();
+
+    // Cancel at once: the reading is not waited for, and what it reads never arrives.
+    nextPath = small;
+    ClickAndWaitForRun(frame->ButtonNew);
+    nextPath = BigPicture();
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(frame->IsReadingPicture());
+    Click(frame->Button);
+    EXPECT_FALSE(frame->IsReadingPicture());
+    EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
+    EXPECT_EQ(StatusText(), "Opening stopped.");
+    EXPECT_TRUE(PumpRunEvents([&] { return !frame->IsReadingWindingDown(); }, 30000));
+    krevo_test::PumpEventsFor(100);
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(300, 200));
+    EXPECT_EQ(frame->RunsStarted(), runs + 1);
+    EXPECT_TRUE(conversionSettings.outputText == smallArt);
+    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), small);
+}
+
+TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)
+{
+    UseSlowSettings();
     nextPath = BigPicture();
     const unsigned long loads = Loads();
-    // Waits in the queue until the run's first tick lets events run.
-    QueueClick(frame->Button);
     Click(frame->Button);
+    wxString labelAfterCancel;
+    ASSERT_TRUE(AtProgress([&] {
+        Click(frame->Button);
+        labelAfterCancel = frame->Button->GetLabel();
+    }));
+    // Calculate again at once; the run winds down.
+    EXPECT_EQ(labelAfterCancel, "Calculate Krevo-Image");
+    ASSERT_TRUE(WaitForRun());
 
-    ASSERT_EQ(selectorCalls, 1);
+    EXPECT_EQ(selectorCalls, 1);
     ExpectIdleAfterRun();
-    EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
-    EXPECT_EQ(frame->Gauge1->GetRange(), 2020 * 1510);
+    EXPECT_FALSE(frame->LastArt().complete);
+    EXPECT_TRUE(frame->LastArt().made);
+    // The lines made before the stop, each ended: the start of the complete text.
     const wxString partial = conversionSettings.outputText;
-    // Stopped within the first row: the row is closed without a line break.
+    const wxString whole = EngineText(BigPicture());
     EXPECT_FALSE(partial.empty());
-    EXPECT_EQ(partial.Find("<br/>"), wxNOT_FOUND);
+    EXPECT_LT(partial.length(), whole.length());
+    EXPECT_TRUE(partial.EndsWith("<br/>"));
+    EXPECT_TRUE(whole.StartsWith(partial));
     ExpectDocumentShown(loads);
-
-    EXPECT_TRUE(IsStoppedPartOf(partial, FirstLineOfBigPicture(settings)));
+    EXPECT_EQ(frame->RunsStarted(), 1u);
 }
 
 TEST_F(ConversionWindowTest, PreviewShowsTheTextWhileItGrows)
 {
     frame->CheckBoxPre->SetValue(true);
-    nextPath = pictures.WritePng("preview.png", krevo_test::MixedPicture(400, 300));
+    UseSlowSettings();
+    nextPath = BigPicture();
     const unsigned long loads = Loads();
-    // At the first tick, let more time pass than the preview waits between two documents,
-    // then stop: the cell that follows must bring a preview.
-    frame->CallAfter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        Click(frame->Button);
-    });
     Click(frame->Button);
+    ASSERT_TRUE(WaitForRun());
 
     ExpectIdleAfterRun();
-    // The preview and the finished document.
-    EXPECT_EQ(Loads(), loads + 2);
-    ExpectDocumentShown(loads + 1);
+    // At least one document while the text grew, then the finished one, shown last.
+    EXPECT_GE(Loads(), loads + 2);
+    ExpectDocumentShown(Loads() - 1);
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
 }
 
-TEST_F(ConversionWindowTest, ClosingTheWindowDuringARunStopsItAndClosesAfterwards)
+TEST_F(ConversionWindowTest, ClosingTheWindowDuringARunStopsTheRunAndCloses)
 {
+    UseSlowSettings();
     nextPath = BigPicture();
-    wxWeakRef<KrevoImgFrame> alive(frame);
-    frame->CallAfter([this] { frame->Close(); });
     Click(frame->Button);
-
-    // The run stopped within its first row and wound down with its window still there.
-    ASSERT_TRUE(alive);
-    EXPECT_FALSE(frame->IsConverting());
-    EXPECT_FALSE(conversionSettings.outputText.empty());
-    EXPECT_EQ(conversionSettings.outputText.Find("<br/>"), wxNOT_FOUND);
-    // Then the window goes.
-    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return !alive; }, 5000));
+    wxWeakRef<KrevoImgFrame> alive(frame);
+    ASSERT_TRUE(AtProgress([&] { frame->Close(); }));
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return !alive; }, 20000));
     if (!alive)
         frame = nullptr;
 }
 
-TEST_F(ConversionWindowTest, StartWhileAStoppedRunWindsDownIsRefused)
+TEST_F(ConversionWindowTest, StartDuringTheStopOfARunReplacesIt)
 {
     struct Case {
         const char* name;
         bool openNewImage; // the second request: "Open New Image", else Calculate
     };
     const Case cases[] = {{"calculate", false}, {"open_new_image", true}};
-    PanelSettings settings;
-    settings.speed = false;
-    const wxString big = BigPicture();
     const wxString small = pictures.WritePng("300x200.png", krevo_test::MixedPicture(300, 200));
-    const wxString firstLine = FirstLineOfBigPicture(settings);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts from a fresh window.
         TearDown();
         SetUp();
-        ApplySettings(settings);
-        const wxString answers[] = {big, small};
+        UseSlowSettings();
+        const wxString answers[] = {BigPicture(), small};
         frame->SetFileSelector([&](wxWindow*) { return selectorCalls < 2 ? answers[selectorCalls++] : wxString(); });
         const unsigned long loads = Loads();
-        QueueClick(frame->Button);
-        QueueClick(c.openNewImage ? frame->ButtonNew : frame->Button);
         Click(frame->Button);
+        ASSERT_TRUE(AtProgress([&] {
+            Click(frame->Button);
+            Click(c.openNewImage ? frame->ButtonNew : frame->Button);
+        }));
+        ASSERT_TRUE(WaitForRun());
         // Let anything that could still come arrive.
         krevo_test::PumpEventsFor(300);
 
+        // The stopped run left nothing: one document, of the complete art of the new run.
         ExpectIdleAfterRun();
-        const wxString partial = conversionSettings.outputText;
-        EXPECT_EQ(partial.Find("<br/>"), wxNOT_FOUND);
-        EXPECT_TRUE(IsStoppedPartOf(partial, firstLine));
-        // One document for the one run.
+        EXPECT_TRUE(frame->LastArt().complete);
         EXPECT_EQ(Loads(), loads + 1);
+        EXPECT_EQ(frame->RunsStarted(), 2u);
         EXPECT_EQ(selectorCalls, c.openNewImage ? 2 : 1);
-        EXPECT_EQ(frame->Picture().GetWidth(), c.openNewImage ? 300 : 2000);
-        EXPECT_FALSE(conversionSettings.askForImage);
-
-        // The window is usable afterwards: a click converts the picture shown.
-        Click(frame->Button);
-        ExpectIdleAfterRun();
-        const wxString text = conversionSettings.outputText;
-        EXPECT_EQ(selectorCalls, c.openNewImage ? 2 : 1);
-        if (c.openNewImage)
-            EXPECT_TRUE(text == RunReference(wxImage(small), settings).text);
-        else
-            EXPECT_TRUE(text.StartsWith(firstLine + "<br/>"));
+        EXPECT_EQ(frame->Picture().GetWidth(), c.openNewImage ? 300 : 2400);
+        EXPECT_TRUE(conversionSettings.outputText == EngineText(c.openNewImage ? small : BigPicture()));
     }
 }
 
-TEST_F(ConversionWindowTest, SpeedModeSolidCellsShareTheTextBuiltAtTheFirst)
+TEST_F(ConversionWindowTest, ChangeDuringARunStartsItAgainWithTheChange)
 {
-    // 400 x 40 without border: two rows of 67 cells (x = 0, 6, ..., 396). Upper row black
-    // at x < 200 (solid cells 0..30), lower row black at x >= 200 (solid cells 34..63);
-    // white cells are blank, cells 64..66 reach past the edge.
-    PanelSettings settings;
-    settings.border = false;
-    settings.blockMode = true;
-    ApplySettings(settings);
-    nextPath = pictures.WritePng("halves.png", krevo_test::HalvesPicture(400, 40));
-    // The fill character changes at the first tick, which comes within the upper row.
-    auto cellsBeforeChange = std::make_shared<size_t>(0);
-    frame->RadioButton4->CallAfter([this, cellsBeforeChange] {
-        *cellsBeforeChange = SplitCells(conversionSettings.outputText).size();
-        SelectRadio(frame->RadioButton4);
-    });
+    UseSlowSettings();
+    nextPath = BigPicture();
+    const unsigned long loads = Loads();
     Click(frame->Button);
+    ASSERT_TRUE(AtProgress([&] { SelectRadio(frame->RadioButton4); }));
+    ASSERT_TRUE(WaitForRun());
 
     ExpectIdleAfterRun();
-    EXPECT_EQ(conversionSettings.fillChar, L',');
-    const std::vector<wxString> lines = SplitLines(conversionSettings.outputText);
-    ASSERT_EQ(lines.size(), 2u);
-    const std::vector<wxString> upper = SplitCells(lines[0]);
-    const std::vector<wxString> lower = SplitCells(lines[1]);
-    ASSERT_EQ(upper.size(), 67u);
-    ASSERT_EQ(lower.size(), 67u);
+    EXPECT_EQ(frame->RunsStarted(), 2u);
+    EXPECT_EQ(frame->PanelSettings().fillChar, L',');
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
+    // Only the second run's art was shown.
+    EXPECT_EQ(Loads(), loads + 1);
+    ExpectDocumentShown(loads);
+}
 
-    ASSERT_LT(*cellsBeforeChange, upper.size());
-    // Built at the first cell with the fill character of that moment.
-    const wxString solid = upper[0];
-    EXPECT_EQ(solid[0], *cellsBeforeChange > 0 ? L'.' : L',');
-    EXPECT_TRUE(solid.EndsWith(kSuffix)) << solid.utf8_string();
-    EXPECT_GT(solid.length(), 1 + kSuffix.length());
-    for (int i = 0; i <= 30; ++i)
-        EXPECT_EQ(upper[i], solid) << "upper " << i;
-    for (int i = 34; i <= 63; ++i)
-        EXPECT_EQ(lower[i], solid) << "lower " << i;
-    // Written after the change: blank and edge cells of the lower row.
-    for (int i = 0; i <= 30; ++i)
-        EXPECT_EQ(lower[i], ",") << "lower " << i;
-    for (int i = 64; i <= 66; ++i)
-        EXPECT_EQ(lower[i], ",") << "lower " << i;
+TEST_F(ConversionWindowTest, ChangeOfASettingThatChangesTheArtMakesItAgain)
+{
+    nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(300, 200));
+    ClickAndWaitForRun(frame->ButtonNew);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool changesTheArt;
+    };
+    const Change changes[] = {
+        {"speed_off", [&] { SetCheckBox(frame->CheckBoxSpeed, false); }, true},
+        {"block_mode", [&] { SetCheckBox(frame->CheckBoxCrop, true); }, true},
+        {"no_border", [&] { SetCheckBox(frame->CheckBoxBorder, false); }, true},
+        {"blur", [&] { SetCheckBox(frame->CheckBoxBlur, true); }, true},
+        {"fill_minus", [&] { SelectRadio(frame->RadioButton3); }, true},
+        {"tint_33", [&] { MoveSlider(frame->Slider, 33); }, true},
+        {"width_135", [&] { MoveSlider(frame->SliderWidth, 135); }, true},
+        {"photo", [&] { SelectRadio(frame->RadioPhoto); }, true},
+        {"detail_dragged_to_20", [&] { DragSlider(frame->SliderDetail, 20); }, true},
+        {"columns_ticked", [&] { SetCheckBox(frame->CheckBoxColumns, true); }, true},
+        {"columns_60", [&] { Spin(frame->SpinCtrlColumns, 60); }, true},
+        {"split_at_800", [&] {
+             frame->SpinCtrlSplit->SetValue(800);
+             SetCheckBox(frame->CheckBoxSplit, true);
+         }, true},
+        {"target_telegram", [&] { Choose(frame->ChoiceTarget, 6); }, true},
+        {"show_preview", [&] { SetCheckBox(frame->CheckBoxPre, true); }, false},
+        {"dark_background", [&] { SetCheckBox(frame->CheckBoxDark, !frame->CheckBoxDark->GetValue()); }, false},
+        {"preserve_aspect_off", [&] { SetCheckBox(frame->CheckBoxAR, false); }, false},
+        {"box_2", [&] { Spin(frame->SpinCtrlBox, 2); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const unsigned runs = frame->RunsStarted();
+        const wxString before = conversionSettings.outputText;
+        change.make();
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(frame->RunsStarted(), runs + (change.changesTheArt ? 1 : 0));
+        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_TRUE(frame->LastArt().complete);
+        EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
+        if (!change.changesTheArt) {
+            EXPECT_TRUE(conversionSettings.outputText == before);
+        }
+        EXPECT_TRUE(conversionSettings.outputText == EngineTextForThePanel());
+    }
+}
+
+TEST_F(ConversionWindowTest, DraggedSliderOrTypedNumberStartsOneRunOnceItRests)
+{
+    nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(300, 200));
+    ClickAndWaitForRun(frame->ButtonNew);
+    SelectRadio(frame->RadioPhoto);
+    SetCheckBox(frame->CheckBoxColumns, true);
+    ASSERT_TRUE(WaitForRun());
+    // Longer than the pumping between two steps can take on a busy machine.
+    frame->SetSettleTime(1500);
+    struct Case {
+        const char* name;
+        std::function<void(int)> step;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"detail_slider", [&](int value) { DragSlider(frame->SliderDetail, value); }, {30, 40, 50, 60, 70}},
+        {"columns_typed", [&](int value) { Type(frame->SpinCtrlColumns, value); }, {1, 12, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned runs = frame->RunsStarted();
+        // Each step comes well within the time a change takes to settle.
+        for (int value : c.values) {
+            c.step(value);
+            krevo_test::PumpEventsFor(40);
+        }
+        EXPECT_EQ(frame->RunsStarted(), runs);
+        EXPECT_TRUE(frame->IsRunWaiting());
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(frame->RunsStarted(), runs + 1);
+        ExpectIdleAfterRun();
+        EXPECT_TRUE(conversionSettings.outputText == EngineTextForThePanel());
+    }
+    EXPECT_EQ(frame->PanelSettings().detail, 70);
+    EXPECT_EQ(frame->PanelSettings().columns, 120);
+}
+
+TEST_F(ConversionWindowTest, ChangesWithoutAPictureStartNoRun)
+{
+    SetCheckBox(frame->CheckBoxBorder, false);
+    MoveSlider(frame->Slider, 30);
+    SelectRadio(frame->RadioPhoto);
+    krevo_test::PumpEventsFor(400);
+    EXPECT_EQ(frame->RunsStarted(), 0u);
+    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_EQ(selectorCalls, 0);
+    EXPECT_EQ(StatusText(), "");
 }
 
 TEST_F(ConversionWindowTest, OverlongLineIsReportedAndTheRunStops)
@@ -459,7 +573,7 @@ TEST_F(ConversionWindowTest, OverlongLineIsReportedAndTheRunStops)
     ApplySettings(settings);
     nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(160, 100));
     const unsigned long loads = Loads();
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
 
     ExpectIdleAfterRun(true);
     const wxString text = conversionSettings.outputText;
@@ -468,7 +582,8 @@ TEST_F(ConversionWindowTest, OverlongLineIsReportedAndTheRunStops)
     EXPECT_GT(text.length(), 10u);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Error during Conversion");
-    EXPECT_TRUE(messages[0].duringRun);
+    // Told once the run has ended, over the window that shows what it made.
+    EXPECT_FALSE(messages[0].duringRun);
     const int length = static_cast<int>(text.length());
     EXPECT_EQ(messages[0].text,
               wxString::Format("While trying to split this Krevo-Image every 10 chars\nan error occured. The current "
@@ -480,7 +595,7 @@ TEST_F(ConversionWindowTest, OverlongLineIsReportedAndTheRunStops)
 
     // The next run starts afresh and, with a maximum that every line keeps, makes boxes.
     frame->SpinCtrlSplit->SetValue(5000);
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     ExpectIdleAfterRun();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(conversionSettings.outputText.StartsWith("Profile InputBox 1:<br/>" + text + "<br/>"));

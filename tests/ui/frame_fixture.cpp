@@ -1,13 +1,17 @@
 #include "ui/frame_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -233,6 +237,15 @@ void FrameTest::TearDown()
     ResetConversionSettings();
 }
 
+void FrameTest::Spin(wxSpinCtrl* spin, int value)
+{
+    spin->SetValue(value);
+    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+    event.SetEventObject(spin);
+    event.SetPosition(value);
+    spin->ProcessWindowEvent(event);
+}
+
 void FrameTest::MoveSlider(wxSlider* slider, int value)
 {
     slider->SetValue(value);
@@ -281,6 +294,47 @@ void FrameTest::Click(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+bool FrameTest::PumpRunEvents(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (;;) {
+        // The calls queued by the last action come first: a change starts its run there.
+        wxTheApp->ProcessPendingEvents();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+        for (int turn = 0; turn < 20 && loop.Pending(); ++turn)
+            loop.Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool FrameTest::WaitForRun(int timeoutMs)
+{
+    const bool over =
+        PumpRunEvents(
+        [this] { return !frame->IsReadingPicture() && !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
+    EXPECT_TRUE(over) << "the run did not end";
+    return over;
+}
+
+bool FrameTest::WaitForReading(int timeoutMs)
+{
+    const bool read = PumpRunEvents([this] { return !frame->IsReadingPicture(); }, timeoutMs);
+    EXPECT_TRUE(read) << "the picture is still being read";
+    return read;
+}
+
+void FrameTest::ClickAndWaitForRun(wxButton* button)
+{
+    Click(button);
+    WaitForRun();
 }
 
 void FrameTest::QueueClick(wxButton* button)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
 class wxSlider;
+class wxSpinCtrl;
 
 namespace krevo_test {
 
@@ -136,12 +138,26 @@ protected:
 
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
+    void Spin(wxSpinCtrl* spin, int value);
     // A slider dragged to `value` and still held: only the thumb-track event is sent.
     void DragSlider(wxSlider* slider, int value);
     void SetCheckBox(wxCheckBox* box, bool ticked);
     void SelectRadio(wxRadioButton* radio);
     void Choose(wxChoice* choice, int index);
     void Click(wxButton* button);
+    // Pictures are read and runs convert on threads of their own: pumps events until no
+    // picture is being read and no run goes on or waits to start (a change settling), and
+    // says whether that happened within `timeoutMs`.
+    bool WaitForRun(int timeoutMs = 60000);
+    // Pumps events as the program's event loop does, a few toolkit events at a time with the
+    // calls that other threads queued (a run's reports) after each turn, until `done`
+    // returns true or `timeoutMs` passes; returns the last value of `done`. (A yield takes
+    // every report of a short run before it returns.)
+    bool PumpRunEvents(const std::function<bool()>& done, int timeoutMs);
+    // Pumps events until no picture is being read; false when one still is after `timeoutMs`.
+    bool WaitForReading(int timeoutMs = 60000);
+    // A click, then WaitForRun(): for the clicks that start a run (or may).
+    void ClickAndWaitForRun(wxButton* button);
     // A click that waits in the queue until events next run (a tick of a running
     // conversion, or the test's own pumping).
     void QueueClick(wxButton* button);

@@ -31,7 +31,7 @@ protected:
         const int calls = selectorCalls;
         StatusBarText(kMarker);
         conversionSettings.outputText.clear();
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, calls + 1);
         // The pane shows the picture (fitted to the pane, see WindowLayoutTest).
         ASSERT_TRUE(PictureShown());
@@ -99,7 +99,7 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculate
         // As the first action of the window.
         nextPath = bad;
         StatusBarText(kMarker);
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, 1);
         EXPECT_FALSE(PictureShown());
         EXPECT_TRUE(conversionSettings.askForImage);
@@ -107,7 +107,7 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculate
         EXPECT_EQ(frame->Gauge1->GetValue(), 0);
         // With no picture shown, every Calculate click asks again.
         for (int click = 1; click <= 2; ++click) {
-            Click(frame->Button);
+            ClickAndWaitForRun(frame->Button);
             EXPECT_EQ(selectorCalls, 1 + click);
             ExpectNoConversion(wxString(), kMarker, 0);
         }
@@ -118,12 +118,12 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculate
         const wxString status = StatusText();
         const unsigned long loads = Loads();
         nextPath = bad;
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, 5);
         EXPECT_FALSE(PictureShown());
         EXPECT_TRUE(conversionSettings.askForImage);
         ExpectNoConversion(converted, status, loads);
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         EXPECT_EQ(selectorCalls, 6);
         ExpectNoConversion(converted, status, loads);
 
@@ -141,7 +141,7 @@ TEST_F(ImageOpeningTest, CancelledSelectionRemovesThePictureAndTheNextCalculateA
     const unsigned long loads = Loads();
 
     nextPath = wxString();
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(selectorCalls, 2);
     EXPECT_FALSE(PictureShown());
     EXPECT_TRUE(conversionSettings.askForImage);
@@ -149,14 +149,14 @@ TEST_F(ImageOpeningTest, CancelledSelectionRemovesThePictureAndTheNextCalculateA
 
     // Every Calculate click asks until a file is chosen.
     for (int click = 1; click <= 2; ++click) {
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         EXPECT_EQ(selectorCalls, 2 + click);
         EXPECT_TRUE(conversionSettings.askForImage);
         ExpectNoConversion(converted, status, loads);
     }
     nextPath = valid;
     StatusBarText(kMarker);
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 5);
     EXPECT_TRUE(PictureShown());
     EXPECT_FALSE(conversionSettings.askForImage);
@@ -172,7 +172,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     // Cancelled: nothing changes, and the next click asks again.
     nextPath = wxString();
     for (int click = 1; click <= 2; ++click) {
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         EXPECT_EQ(selectorCalls, click);
         EXPECT_TRUE(conversionSettings.askForImage);
         ExpectNoConversion(wxString(), wxString(), 0);
@@ -181,7 +181,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     }
 
     nextPath = pictures.WritePng("first.png", krevo_test::MixedPicture(120, 60));
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 3);
     ASSERT_TRUE(PictureShown());
     EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(120, 60));
@@ -191,7 +191,7 @@ TEST_F(ImageOpeningTest, FirstCalculateClickAsksForAFile)
     EXPECT_FALSE(first.empty());
 
     // Later clicks convert the same picture without asking.
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 3);
     EXPECT_EQ(Loads(), 2u);
     EXPECT_TRUE(conversionSettings.outputText == first);
@@ -206,7 +206,7 @@ TEST_F(ImageOpeningTest, CutShortPictureConvertsWithTheMissingShareInTheStatusBa
     pnm += std::string(40 * 3 * 15, '\x20');
     const wxString path = pictures.WriteFile("cut.ppm", pnm);
     nextPath = path;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     ASSERT_TRUE(PictureShown());
     EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
     EXPECT_NE(StatusText().Find("is cut short: 25% of its pixel data is missing."), wxNOT_FOUND)
@@ -215,6 +215,6 @@ TEST_F(ImageOpeningTest, CutShortPictureConvertsWithTheMissingShareInTheStatusBa
     // The next picture, complete, says nothing of it.
     const wxString whole = pictures.WritePng("whole.png", krevo_test::MixedPicture(40, 20));
     nextPath = whole;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(StatusText().Find("cut short"), wxNOT_FOUND) << StatusText().utf8_string();
 }

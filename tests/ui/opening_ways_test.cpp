@@ -22,6 +22,7 @@
 #include <wx/webview.h>
 
 #include "engine/conversion_settings.h"
+#include "engine/convert_picture.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
 #include "ui/frame_fixture.h"
@@ -118,7 +119,7 @@ TEST_F(OpeningWaysTest, FileDialogOpensInTheFolderOfTheLastPick)
     const wxString inner = folder + "/a.png";
     ASSERT_TRUE(krevo_test::MixedPicture(60, 40).SaveFile(inner, wxBITMAP_TYPE_PNG));
     nextPath = inner;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(frame->PictureDialog().folder, folder);
     EXPECT_EQ(frame->LastFolder(), folder);
 
@@ -126,12 +127,12 @@ TEST_F(OpeningWaysTest, FileDialogOpensInTheFolderOfTheLastPick)
     nextPath = pictures.WriteFile("notes.png", "plain text\n");
     {
         LogCapture log;
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(log.errors.size(), 1u);
     }
     EXPECT_EQ(frame->PictureDialog().folder, pictures.Path());
     nextPath = wxString();
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(frame->PictureDialog().folder, pictures.Path());
 }
 
@@ -143,19 +144,19 @@ TEST_F(OpeningWaysTest, CalculateAsksAgainAfterAPickThatIsNoPictureAndConvertsTh
     const wxString good = pictures.WritePng("good.png", krevo_test::MixedPicture(140, 60));
     LogCapture log;
     nextPath = bad;
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 1);
     EXPECT_FALSE(frame->Picture().IsOk());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].Find("bad.jpg"), wxNOT_FOUND) << log.errors[0].utf8_string();
 
     nextPath = good;
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 2);
     ExpectConvertedPicture(wxSize(140, 60));
     EXPECT_EQ(log.errors.size(), 1u);
     // With a picture shown, Calculate converts it without asking.
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(selectorCalls, 2);
 }
 
@@ -264,7 +265,7 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
 {
     const wxString shown = pictures.WritePng("shown.png", krevo_test::MixedPicture(80, 40));
     nextPath = shown;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     ASSERT_TRUE(frame->Picture().IsOk());
 
     // Text only: nothing to open, the picture stays.
@@ -281,6 +282,7 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
     bytes->SetData(damaged.size(), damaged.data());
     PutOnClipboard(bytes);
     frame->PasteFromClipboard();
+    ASSERT_TRUE(WaitForRun());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("\"Pasted picture\"")) << log.errors[0].utf8_string();
     EXPECT_FALSE(frame->Picture().IsOk());
@@ -337,7 +339,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
     LogCapture log;
     for (const wxString& path : {first, notPicture, second}) {
         nextPath = path;
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
     }
     wxFileHistory& recent = frame->RecentFiles();
     ASSERT_EQ(recent.GetCount(), 2u);
@@ -356,7 +358,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
 
     // A picture opened again moves to the top instead of being listed twice.
     nextPath = second;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(recent.GetCount(), 2u);
     EXPECT_EQ(recent.GetHistoryFile(0), second);
 
@@ -364,6 +366,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
     ASSERT_TRUE(wxRemoveFile(first));
     const size_t errors = log.errors.size();
     SendMenu(frame, wxID_FILE2);
+    ASSERT_TRUE(WaitForRun());
     EXPECT_EQ(log.errors.size(), errors + 1);
     EXPECT_FALSE(frame->Picture().IsOk());
     ASSERT_EQ(recent.GetCount(), 1u);
@@ -371,34 +374,41 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
     EXPECT_EQ(selectorCalls, 4);
 }
 
-TEST_F(OpeningWaysTest, PasteAndRecentFilesOpenNothingWhileARunGoesOn)
+TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
 {
     const wxString small = pictures.WritePng("small.png", krevo_test::MixedPicture(40, 40));
+    const wxString big = pictures.WritePng("big.png", krevo_test::MixedPicture(3000, 2000));
     nextPath = small;
-    Click(frame->ButtonNew);
-    ASSERT_EQ(frame->RecentFiles().GetCount(), 1u);
+    ClickAndWaitForRun(frame->ButtonNew);
     auto* files = new wxFileDataObject;
     files->AddFile(small);
     PutOnClipboard(files);
 
-    nextPath = pictures.WritePng("big.png", krevo_test::MixedPicture(2000, 600));
-    bool ranDuringTheRun = false;
-    wxString statusDuringTheRun;
-    int widthDuringTheRun = 0;
-    frame->CallAfter([&] {
-        ranDuringTheRun = frame->IsConverting();
-        frame->PasteFromClipboard();
-        SendMenu(frame, wxID_FILE1);
-        statusDuringTheRun = StatusText();
-        widthDuringTheRun = frame->Picture().GetWidth();
-        conversionSettings.cancelRequested = true;
-    });
+    // The big picture's run goes on while the small one is pasted: the small one is shown
+    // and converted, and the big one's art never arrives.
+    nextPath = big;
     Click(frame->ButtonNew);
-    ASSERT_TRUE(ranDuringTheRun);
-    EXPECT_EQ(statusDuringTheRun, "A picture can be opened once the run has ended.");
-    EXPECT_EQ(widthDuringTheRun, 2000);
-    EXPECT_EQ(frame->Picture().GetWidth(), 2000);
-    EXPECT_FALSE(frame->IsConverting());
+    ASSERT_TRUE(WaitForReading());
+    ASSERT_TRUE(frame->IsConverting());
+    ForgetRun();
+    frame->PasteFromClipboard();
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(40, 40));
+    RunObserver quiet;
+    EXPECT_EQ(conversionSettings.outputText, ConvertPicture(frame->Picture(), frame->PanelSettings(), 1, quiet).text);
+
+    // The same with a recent file (big.png is the newest, small.png the one before).
+    nextPath = big;
+    Click(frame->ButtonNew);
+    ASSERT_TRUE(WaitForReading());
+    ASSERT_TRUE(frame->IsConverting());
+    ASSERT_EQ(frame->RecentFiles().GetHistoryFile(1), small);
+    ForgetRun();
+    SendMenu(frame, wxID_FILE2);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(40, 40));
+    EXPECT_EQ(conversionSettings.outputText, ConvertPicture(frame->Picture(), frame->PanelSettings(), 1, quiet).text);
+    EXPECT_TRUE(Converted()) << StatusText().utf8_string();
 }
 
 // ---- The file dialog shown --------------------------------------------------------------

@@ -117,7 +117,7 @@ protected:
     void Calculate(const wxString& picture)
     {
         nextPath = picture;
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         ASSERT_FALSE(frame->IsConverting());
     }
 
@@ -313,7 +313,7 @@ TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
     EXPECT_GE(ConvertPicture(image, settings, 2, quiet).boxes.overLongLine, 0);
 
     // Taking the offer sets Columns and makes the art again, which now fits.
-    Click(frame->ButtonFit);
+    ClickAndWaitForRun(frame->ButtonFit);
     EXPECT_TRUE(frame->CheckBoxColumns->GetValue());
     EXPECT_EQ(frame->SpinCtrlColumns->GetValue(), columns);
     EXPECT_EQ(frame->LastArt().boxes.overLongLine, -1);

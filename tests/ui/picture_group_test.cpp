@@ -69,7 +69,7 @@ protected:
     void Open(const wxImage& picture)
     {
         nextPath = pictures.WritePng(wxString::Format("picture%d.png", ++m_opened), picture);
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         ASSERT_TRUE(frame->Picture().IsOk());
     }
 
@@ -89,7 +89,7 @@ protected:
 
     wxString Calculate()
     {
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         EXPECT_FALSE(frame->IsConverting());
         return conversionSettings.outputText;
     }

@@ -91,7 +91,7 @@ protected:
     void Calculate()
     {
         const unsigned long loads = Preview()->GetLoadCount();
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         ASSERT_FALSE(frame->IsConverting());
         ASSERT_TRUE(WaitForDocument(loads));
     }

@@ -73,14 +73,6 @@ protected:
 
     void OpenWindow() { OpenFrame(settingsPath); }
 
-    void SetSpin(wxSpinCtrl* spin, int value)
-    {
-        spin->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetPosition(value);
-        spin->ProcessWindowEvent(event);
-    }
 
     // Every setting away from its first-start value, as a user sets it.
     void ChangeEverySetting()
@@ -101,14 +93,14 @@ protected:
         MoveSlider(frame->SliderThreshold, 37);
         MoveSlider(frame->SliderDetail, 20);
         SetCheckBox(frame->CheckBoxColumns, true);
-        SetSpin(frame->SpinCtrlColumns, 77);
+        Spin(frame->SpinCtrlColumns, 77);
         SetCheckBox(frame->CheckBoxRows, true);
-        SetSpin(frame->SpinCtrlRows, 33);
+        Spin(frame->SpinCtrlRows, 33);
         Choose(frame->ChoiceTarget, static_cast<int>(frame->ChoiceTarget->GetCount()) - 1); // Custom
-        SetSpin(frame->SpinCtrlCustom, 640);
+        Spin(frame->SpinCtrlCustom, 640);
         // After the target, which turns splitting off.
         SetCheckBox(frame->CheckBoxSplit, true);
-        SetSpin(frame->SpinCtrlSplit, 800);
+        Spin(frame->SpinCtrlSplit, 800);
         SetCheckBox(frame->CheckBoxDark, true);
     }
 
@@ -187,7 +179,7 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsGivesTheFirstStartWindowAndIsRemem
     Restart();
     const wxString picture = pictures.WritePng("shown.png", krevo_test::MixedPicture(200, 100));
     nextPath = picture;
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     ASSERT_TRUE(frame->Picture().IsOk());
     ChangeEverySetting();
 
@@ -221,7 +213,7 @@ TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
     ASSERT_TRUE(krevo_test::MixedPicture(50, 30).SaveFile(a, wxBITMAP_TYPE_PNG));
     for (const wxString& path : {b, a}) {
         nextPath = path;
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
     }
     const wxRect place(40, 30, 1000, 640);
     frame->SetSize(place);
@@ -239,6 +231,7 @@ TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
     // The first recent file opens from the menu of the new window.
     wxCommandEvent open(wxEVT_MENU, wxID_FILE1);
     frame->ProcessWindowEvent(open);
+    ASSERT_TRUE(WaitForRun());
     ASSERT_TRUE(frame->Picture().IsOk());
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(50, 30));
 }
@@ -289,7 +282,7 @@ TEST_F(RememberedSettingsTest, DamagedOrOutOfRangeValuesGiveTheControlsRangeOrTh
     EXPECT_EQ(frame->SpinCtrlCustom->GetValue(), kCustomTargetStart);
     // Whatever the file's other lines, the window works: it opens and converts a picture.
     nextPath = pictures.WritePng("after.png", krevo_test::MixedPicture(80, 40));
-    Click(frame->ButtonNew);
+    ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
 
     // A file that is not text at all, and a folder where the file should be.

@@ -1,11 +1,13 @@
 // The Size group from the real window: Columns and Rows give the art that size, the estimate
 // label says beforehand what the run then makes, and the characters with the marks are
-// told for as long as the panel stays as it was for the run.
+// told for as long as the panel stays as it was for the run: not while a change waits to
+// make the art again, and the new art's once it has.
 #include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -27,6 +29,17 @@ using krevo_test::FrameTest;
 
 class SizeGroupTest : public FrameTest {
 protected:
+    // Right after a change, while the art is not yet made again with it (the change
+    // settling, or its run going on), no count is told. A small picture's run may be over
+    // by the time the change's queued calls have run.
+    void ExpectNoCountUntilTheArtFollows()
+    {
+        wxTheApp->ProcessPendingEvents();
+        if (frame->IsRunWaiting() || frame->IsConverting()) {
+            EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+        }
+    }
+
     void SetSize(wxCheckBox* box, wxSpinCtrl* spin, int value)
     {
         spin->SetValue(value == kNoSize ? spin->GetValue() : value);
@@ -62,7 +75,7 @@ TEST_F(SizeGroupTest, ColumnsAndRowsSizeTheArtAsTheEstimateSays)
         frame->SetPicture(image);
         const wxString estimate = frame->StaticTextLabel->GetLabel();
 
-        Click(frame->Button);
+        ClickAndWaitForRun(frame->Button);
         const wxString text = conversionSettings.outputText;
         const std::vector<wxString> lines = krevo_test::SplitLines(text);
         ASSERT_FALSE(lines.empty());
@@ -96,12 +109,14 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
     // The tint counts from its first move on (before, the slider's position is not read).
     MoveSlider(frame->Slider, 28);
     EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
-    Click(frame->Button);
+    ClickAndWaitForRun(frame->Button);
     const krevo_test::TextCounts counts = krevo_test::CountText(conversionSettings.outputText);
     const wxString told = FormatCount(static_cast<double>(counts.chars)) + " characters with the marks";
     EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
 
-    // A change of any setting makes the count the last run's no more; changed back, it is.
+    // A change of any setting makes the count the last run's no more, until the art is made
+    // again with it; changed back, the art and its count are the first run's again.
+    const wxString first = conversionSettings.outputText;
     const auto changes = {
         std::function<void(bool)>([&](bool changed) { MoveSlider(frame->Slider, changed ? 30 : 28); }),
         std::function<void(bool)>(
@@ -113,11 +128,20 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
     int step = 0;
     for (const auto& change : changes) {
         SCOPED_TRACE(::testing::Message() << "change " << step++);
+        const unsigned runs = frame->RunsStarted();
         change(true);
-        krevo_test::PumpEventsFor(50);
-        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+        ExpectNoCountUntilTheArtFollows();
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(frame->RunsStarted(), runs + 1);
+        EXPECT_FALSE(conversionSettings.outputText == first);
+        const krevo_test::TextCounts changedCounts = krevo_test::CountText(conversionSettings.outputText);
+        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(),
+                  FormatCount(static_cast<double>(changedCounts.chars)) + " characters with the marks");
         change(false);
-        krevo_test::PumpEventsFor(50);
+        ExpectNoCountUntilTheArtFollows();
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(frame->RunsStarted(), runs + 2);
+        EXPECT_TRUE(conversionSettings.outputText == first);
         EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
     }
 }
@@ -127,12 +151,16 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
 namespace {
 
 // A picture one pixel wide at 200 columns would be scaled to 1180 x 23,600,000 pixels:
-// Calculate says so and converts nothing; with Columns off, the picture converts.
+// the status bar says so when the panel changes to that size, Calculate says so in a box,
+// and nothing is converted; with Columns off, the picture converts.
 TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
 {
     wxImage thread(1, 20000);
     frame->SetPicture(thread);
     SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 200);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_NE(StatusText().Find("1180 x 23600000 pixels"), wxNOT_FOUND) << StatusText();
+    EXPECT_TRUE(messages.empty());
     Click(frame->Button);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.Find("1180 x 23600000 pixels"), wxNOT_FOUND) << messages[0].text;
@@ -143,7 +171,8 @@ TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
     EXPECT_TRUE(frame->CheckBoxColumns->IsEnabled());
 
     SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, kNoSize);
-    Click(frame->Button);
+    ASSERT_TRUE(WaitForRun());
+    ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(krevo_test::SplitLines(conversionSettings.outputText).size(), 20000u / 20 + 1);
 }

@@ -31,7 +31,7 @@ protected:
     void Open(const wxImage& picture)
     {
         nextPath = pictures.WritePng("picture.png", picture);
-        Click(frame->ButtonNew);
+        ClickAndWaitForRun(frame->ButtonNew);
         ASSERT_TRUE(frame->Picture().IsOk());
     }
 
