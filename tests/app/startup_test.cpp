@@ -139,18 +139,10 @@ protected:
         return std::make_unique<Process>(argv, env, m_log);
     }
 
-    // Polls the display until `done` holds for its windows or `timeoutMs` passes; returns
-    // the last windows seen.
     std::vector<ScreenWindow> WaitForWindows(const std::function<bool(const std::vector<ScreenWindow>&)>& done,
                                              int timeoutMs)
     {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        std::vector<ScreenWindow> windows = VisibleWindows(m_display->Name());
-        while (!done(windows) && Clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            windows = VisibleWindows(m_display->Name());
-        }
-        return windows;
+        return krevo_test::WaitForWindows(m_display->Name(), done, timeoutMs);
     }
 
     std::string ConfigHome() const { return m_scratch.Path() + "/config"; }

@@ -92,13 +92,7 @@ protected:
     std::vector<ScreenWindow> WaitForWindows(const std::function<bool(const std::vector<ScreenWindow>&)>& done,
                                              int timeoutMs)
     {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        std::vector<ScreenWindow> windows = VisibleWindows(m_display->Name());
-        while (!done(windows) && Clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            windows = VisibleWindows(m_display->Name());
-        }
-        return windows;
+        return krevo_test::WaitForWindows(m_display->Name(), done, timeoutMs);
     }
 
     // Waits for a dialog other than `previous` and returns it.

@@ -286,6 +286,21 @@ inline std::vector<ScreenWindow> VisibleWindows(const std::string& display)
     return windows;
 }
 
+// Polls the windows of `display` until `done` holds for them or `timeoutMs` passes; returns
+// the last windows seen.
+inline std::vector<ScreenWindow> WaitForWindows(const std::string& display,
+                                                const std::function<bool(const std::vector<ScreenWindow>&)>& done,
+                                                int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<ScreenWindow> windows = VisibleWindows(display);
+    while (!done(windows) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        windows = VisibleWindows(display);
+    }
+    return windows;
+}
+
 inline std::string Describe(const std::vector<ScreenWindow>& windows)
 {
     std::string text;
