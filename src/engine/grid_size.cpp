@@ -14,10 +14,11 @@ namespace {
 constexpr int kBorderSides = 2 * kBorderWidth;
 constexpr int kBorderBelow = kBorderHeight;
 
-// Cells of `step` pixels that a run starting at 0 visits along `length` pixels.
-int CellCount(int length, int step)
+// Cells of `step` pixels that a run starting at 0 visits along `length` pixels (counted
+// wide: a scaled length may be as long as an int holds, border not yet added).
+int CellCount(int64_t length, int step)
 {
-    return length > 0 ? (length + step - 1) / step : 0;
+    return length > 0 ? static_cast<int>((length + step - 1) / step) : 0;
 }
 
 } // namespace
@@ -26,8 +27,8 @@ GridSize GridSizeOf(int width, int height, const PictureSettings& settings)
 {
     const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
     GridSize size;
-    size.columns = CellCount(width + (settings.border ? kBorderSides : 0), steps.horizontal);
-    size.rows = CellCount(height + (settings.border ? kBorderBelow : 0), steps.vertical);
+    size.columns = CellCount(static_cast<int64_t>(width) + (settings.border ? kBorderSides : 0), steps.horizontal);
+    size.rows = CellCount(static_cast<int64_t>(height) + (settings.border ? kBorderBelow : 0), steps.vertical);
     return size;
 }
 

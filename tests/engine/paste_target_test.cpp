@@ -192,6 +192,10 @@ TEST(GridSize, SizesPastTheScalingLimitAreRefused)
         }
         const wxSize scaled = ScaledPictureSize(c.width, c.height, settings);
         EXPECT_EQ(static_cast<int64_t>(scaled.GetWidth()) * scaled.GetHeight() > kMaxScaledPixels, c.refused);
+        // The window's estimate counts the grid of any scaled size, the largest included.
+        const GridSize grid = GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
+        EXPECT_GT(grid.columns, 0);
+        EXPECT_GT(grid.rows, 0);
     }
 
     wxImage tall(1, 20000);
