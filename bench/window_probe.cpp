@@ -12,7 +12,9 @@
 //                       Image" until the art has loaded, and from the window's first turn
 //                       until that click (its start-up)
 // With KREVO_PROBE_OPEN set to a picture's path, the probe clicks "Open New Image" as soon
-// as the window is up and the file prompt answers that path without being shown. With
+// as the window is up and the file prompt answers that path without being shown (builds
+// whose prompt is wxFileSelector). With KREVO_PROBE_OPEN=argument, the program was given
+// the picture on its command line: the opening counts from the window's first turn. With
 // KREVO_PROBE_CLOSE set, it closes the window that many milliseconds after the art has
 // loaded, or, with no picture to open, after the preview's first (blank) page has. The heartbeat is a GLib timeout on the main context that the
 // toolkit's event loop runs, so a turn of the loop anywhere (also inside a yield or a
@@ -53,6 +55,8 @@ int closeAfterMs = -1;
 // Turns of the loop this far apart are normal: the heartbeat's own period and a little.
 constexpr int kBeatMs = 5;
 constexpr double kStallReportMs = 50;
+// KREVO_PROBE_OPEN's value for a picture given on the program's command line.
+const std::string kOpenedByArgument = "argument";
 
 double Now()
 {
@@ -110,7 +114,10 @@ gboolean Beat(gpointer)
     if (!windowSeen && wxTheApp && wxTheApp->GetTopWindow() && wxTheApp->GetTopWindow()->IsShown()) {
         windowSeen = true;
         Log("window " + Ms(Now()));
-        if (!openPath.empty()) {
+        if (openPath == kOpenedByArgument) {
+            opened = true;
+            Log("open " + Ms(Now()));
+        } else if (!openPath.empty()) {
             // From the loop, not from inside the heartbeat: the click runs the opening.
             wxTheApp->CallAfter([] { ClickOpen(); });
         }

@@ -5,18 +5,20 @@
 #    opened as soon as the window is up, against 1.5 x (program start + the command line's
 #    conversion of the same file + the web view alone loading the same document);
 #  - the longest stretch in which the GUI thread handled no event while the picture is
-#    opened, converted and shown, from the click until the art has loaded (the aim: at
-#    most 100 ms), and apart from it the longest during start-up, before the click;
+#    opened, converted and shown, from the opening (the click, or the window up when the
+#    picture was given to the program) until the art has loaded (the aim: at most 100 ms),
+#    and apart from it the longest during start-up, before the opening;
 #  - the peak memory of the program (/usr/bin/time -f %M) against the idle program's plus
 #    3 x the decoded picture.
 # Each figure is the best (times) or the highest (memory, stalls) of RUNS runs.
-# Usage: bench/window_response.sh [BUILD_DIR] [WIDTH] [HEIGHT] [RUNS] [PROGRAM] [SOURCE]
+# Usage: bench/window_response.sh [BUILD_DIR] [WIDTH] [HEIGHT] [RUNS] [PROGRAM] [SOURCE] [OPENING]
 #   PROGRAM: the window program to measure (default BUILD_DIR/krevoimg), e.g. one built
 #   from an earlier commit; the probe and the helpers always come from BUILD_DIR.
 #   SOURCE: a picture to scale to WIDTH x HEIGHT with ImageMagick (for example a photo of
 #   /work/bench-pictures) instead of the generated one.
-# The picture is opened through "Open New Image" with the file prompt answered by the
-# probe, a way every build of the program has.
+#   OPENING: "argument" (default) starts the program with the picture, `krevoimg PICTURE`;
+#   "button" clicks "Open New Image" and has the probe answer the file prompt, for builds
+#   from before the picture argument (whose prompt was wxFileSelector).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 width=${2:-4000}
@@ -24,6 +26,7 @@ height=${3:-4000}
 runs=${4:-3}
 program=${5:-$build/krevoimg}
 source=${6:-}
+opening=${7:-argument}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -37,7 +40,8 @@ dir=$(dirname "$program")
 
 export NO_AT_BRIDGE=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 GDK_BACKEND=x11
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$width" "$height" "$runs" "$program" "$source"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$width" "$height" "$runs" "$program" "$source" \
+    "$opening"
 fi
 
 picture="$work/picture.jpg"
@@ -65,12 +69,17 @@ view_s=$(printf '%s\n' "${view[@]}" | best)
 # One run of the program with the probe; prints "start art stall startstall peak" (s, s,
 # ms, ms, KB).
 window_run() {
-  local log="$work/probe.log" open=$1
-  rm -f "$log"
-  # The probe takes its settings from the first process that loads it: the program.
-  TMPDIR="$work" /usr/bin/time -f "%M" -o "$work/mem" timeout 300 env KREVO_PROBE_LOG="$log" \
-    ${open:+KREVO_PROBE_OPEN="$open"} KREVO_PROBE_CLOSE=500 LD_PRELOAD="$build/bench/libwindow_probe.so" \
-    "$program" >/dev/null 2>&1 || true
+  local log="$work/probe.log" open=$1 arguments=()
+  if [ -n "$open" ] && [ "$opening" = argument ]; then
+    arguments=("$open")
+    open=argument
+  fi
+  rm -rf "$log" "$work/config"
+  # The probe takes its settings from the first process that loads it: the program. Each
+  # run is a first start, with no settings remembered from another.
+  TMPDIR="$work" XDG_CONFIG_HOME="$work/config" /usr/bin/time -f "%M" -o "$work/mem" timeout 300 \
+    env KREVO_PROBE_LOG="$log" ${open:+KREVO_PROBE_OPEN="$open"} KREVO_PROBE_CLOSE=500 \
+    LD_PRELOAD="$build/bench/libwindow_probe.so" "$program" "${arguments[@]}" >/dev/null 2>&1 || true
   local start art stall startstall
   start=$(field window "$log"); art=$(field art "$log")
   stall=$(awk '$1=="end"{print $3}' "$log"); startstall=$(awk '$1=="end"{print $4}' "$log")
@@ -100,8 +109,8 @@ printf 'Window with a %d x %d JPEG (%.1f megapixels, %.0f MB decoded) %s, %d run
   "$runs" "$program"
 printf '  program start %.2f s, command line %.2f s, web view alone %.2f s\n' "$start_s" "$cli_s" "$view_s"
 printf '  art shown after %.2f s: %s 1.5 x their sum = %.2f s\n' "$art_s" "$(verdict "$art_s" "$bound")" "$bound"
-printf '  longest stall of the GUI thread from the click to the art %.0f ms: %s 100 ms\n' "$stall_ms" \
+printf '  longest stall of the GUI thread from the opening to the art %.0f ms: %s 100 ms\n' "$stall_ms" \
   "$(verdict "$stall_ms" 100)"
-printf '  (longest stall during start-up, before the click: %.0f ms)\n' "$startstall_ms"
+printf '  (longest stall during start-up, before the opening: %.0f ms)\n' "$startstall_ms"
 printf '  peak memory %d MB (idle %d MB): %s idle + 3 x decoded = %.0f MB\n' "$((peak_kb / 1024))" \
   "$((idle_kb / 1024))" "$(verdict "$((peak_kb / 1024))" "$limit_mb")" "$limit_mb"
