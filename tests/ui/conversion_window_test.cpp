@@ -3,6 +3,7 @@
 // converts on its own thread, stopping and replacing a run, closing the window during a
 // run, runs that follow a change of the settings, and the over-long line message.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,27 @@ using krevo_test::PanelSettings;
 using krevo_test::SplitCells;
 using krevo_test::SplitLines;
 using krevo_test::TextCounts;
+
+// A timer that only the test's own pumping of events can fire: it beats while `busy` holds
+// when the work leaves the GUI thread free.
+class Heartbeat {
+public:
+    explicit Heartbeat(std::function<bool()> busy) : m_busy(std::move(busy))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_busy())
+                ++m_beats;
+        });
+        m_timer.Start(5);
+    }
+
+    int Beats() const { return m_beats; }
+
+private:
+    std::function<bool()> m_busy;
+    wxTimer m_timer;
+    int m_beats = 0;
+};
 
 class ConversionWindowTest : public FrameTest {
 protected:
@@ -269,15 +291,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     ClickAndWaitForRun(frame->Button);
     ASSERT_FALSE(frame->StaticTextLabel->GetLabel().empty());
 
-    // A timer that only the test's own pumping of events can fire: it fires while the run
-    // converts when the run leaves the GUI thread free.
-    int beatsDuringRun = 0;
-    wxTimer heartbeat;
-    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (frame->IsConverting())
-            ++beatsDuringRun;
-    });
-    heartbeat.Start(10);
+    Heartbeat duringRun([this] { return frame->IsConverting(); });
     UseSlowSettings();
     nextPath = BigPicture();
     Click(frame->ButtonNew);
@@ -296,8 +310,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     EXPECT_GT(gaugeDuringRun, 0);
     EXPECT_EQ(frame->Gauge1->GetRange(), 2420 * 1610);
     ASSERT_TRUE(WaitForRun());
-    heartbeat.Stop();
-    EXPECT_GT(beatsDuringRun, 0);
+    EXPECT_GT(duringRun.Beats(), 0);
 
     ExpectIdleAfterRun();
     EXPECT_TRUE(frame->LastArt().complete);
@@ -317,21 +330,14 @@ TEST_F(ConversionWindowTest, PictureIsReadWhileTheWindowGoesOnAndCancelStopsWait
     const wxString smallArt = conversionSettings.outputText;
     ASSERT_FALSE(smallArt.empty());
 
-    int beatsWhileReading = 0;
-    wxTimer heartbeat;
-    heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (frame->IsReadingPicture())
-            ++beatsWhileReading;
-    });
-    heartbeat.Start(5);
+    Heartbeat whileReading([this] { return frame->IsReadingPicture(); });
     nextPath = BigPicture();
     Click(frame->ButtonNew);
     ASSERT_TRUE(frame->IsReadingPicture());
     EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
     EXPECT_EQ(StatusText(), "Reading big.png...");
     ASSERT_TRUE(WaitForRun());
-    heartbeat.Stop();
-    EXPECT_GT(beatsWhileReading, 0);
+    EXPECT_GT(whileReading.Beats(), 0);
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(2400, 1600));
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
     const unsigned runs = frame->RunsStarted();
