@@ -43,7 +43,8 @@ PictureOpening OpenPictureFile(const std::string& path, const PictureLimits& lim
 PictureOpening OpenPictureBytes(std::string bytes, const std::string& name,
                                 const PictureLimits& limits = PictureLimits());
 
-// Opens and decodes the whole picture at `path`, a regular file: the window's way in.
+// Opens and decodes the whole picture at `path`, a regular file, in one call: the steps the
+// window's reading thread takes (OpenPictureFile with RegularOnly, Decode, FinishOpening).
 PictureLoadResult LoadPicture(const wxString& path, const PictureLimits& limits = PictureLimits());
 
 // Decodes what is left of an opened picture on the calling thread and gives the final
