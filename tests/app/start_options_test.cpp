@@ -26,32 +26,13 @@
 #include "app/titled_log.h"
 #include "engine/conversion_settings.h"
 #include "support/gui_test_util.h"
+#include "support/program_run.h"
 #include "ui/krevo_frame.h"
 #include "ui/settings_file.h"
 
 namespace {
 
 using krevo_test::PumpEventsUntil;
-
-// A new directory under /tmp, removed with what it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/krevo-app-test-XXXXXX";
-        if (mkdtemp(pattern))
-            m_path = pattern;
-    }
-    ~TempDir()
-    {
-        if (!m_path.empty())
-            wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
-    }
-    const wxString& Path() const { return m_path; }
-
-private:
-    wxString m_path;
-};
 
 // ---- The command line -------------------------------------------------------------------
 
@@ -148,7 +129,7 @@ protected:
 
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 
-    TempDir dir;
+    krevo_test::ScratchDir dir;
     KrevoImgFrame* frame = nullptr;
     bool hadXdg = false;
     wxString savedXdg;
