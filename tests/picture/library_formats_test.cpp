@@ -19,16 +19,11 @@
 
 #include "picture/picture_input.h"
 #include "picture/picture_loading.h"
+#include "loading_comparison.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-std::string PicturePath(const std::string& name)
-{
-    const std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/')) + "/data/pictures/" + name;
-}
 
 Bytes ReadBytes(const std::string& path)
 {
@@ -37,8 +32,6 @@ Bytes ReadBytes(const std::string& path)
 }
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 bool Contains(const wxString& message, const std::string& part) { return Utf8(message).find(part) != std::string::npos; }
 
@@ -72,15 +65,15 @@ const EncodedCase kEncoded[] = {
 
 TEST(LibraryFormats, EncodedPicturesLoadWithTheSizeAndPixelsOfTheirSource)
 {
-    const PictureLoadResult png = LoadPicture(PicturePath("drawing.png"));
+    const PictureLoadResult png = LoadPicture(TestPicturePath("drawing.png"));
     ASSERT_TRUE(png.IsOk()) << Utf8(png.message);
     ASSERT_EQ(png.image.GetWidth(), 64);
     ASSERT_EQ(png.image.GetHeight(), 48);
     const unsigned char* expected = png.image.GetData();
     for (const EncodedCase& c : kEncoded) {
         SCOPED_TRACE(c.file);
-        const Bytes bytes = ReadBytes(PicturePath(c.file));
-        for (const PictureLoadResult& result : {LoadPicture(PicturePath(c.file)), LoadBytes(bytes)}) {
+        const Bytes bytes = ReadBytes(TestPicturePath(c.file));
+        for (const PictureLoadResult& result : {LoadPicture(TestPicturePath(c.file)), LoadBytes(bytes)}) {
             ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
             EXPECT_EQ(result.format, c.format);
             ASSERT_EQ(result.image.GetWidth(), 64);
@@ -123,7 +116,7 @@ TEST(LibraryFormats, HeifBrandsNameTheFormat)
     };
     for (const BrandCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.major + " " + c.firstCompatible);
-        Bytes bytes = ReadBytes(PicturePath(c.file));
+        Bytes bytes = ReadBytes(TestPicturePath(c.file));
         ASSERT_GT(bytes.size(), 20u);
         std::memcpy(bytes.data() + 8, c.major, 4);
         std::memcpy(bytes.data() + 16, c.firstCompatible, 4);
@@ -138,8 +131,8 @@ TEST(LibraryFormats, HeifBrandsNameTheFormat)
 // for the conversion to flatten, as for the PNG.
 TEST(LibraryFormats, ATransparentWebpKeepsItsAlpha)
 {
-    const PictureLoadResult png = LoadPicture(PicturePath("half-transparent.png"));
-    const PictureLoadResult webp = LoadPicture(PicturePath("half-transparent-lossless.webp"));
+    const PictureLoadResult png = LoadPicture(TestPicturePath("half-transparent.png"));
+    const PictureLoadResult webp = LoadPicture(TestPicturePath("half-transparent-lossless.webp"));
     ASSERT_TRUE(png.IsOk()) << Utf8(png.message);
     ASSERT_TRUE(webp.IsOk()) << Utf8(webp.message);
     ASSERT_TRUE(png.image.HasAlpha());
@@ -154,13 +147,13 @@ TEST(LibraryFormats, ATransparentWebpKeepsItsAlpha)
 // the alpha channel comes through, close to the PNG's.
 TEST(LibraryFormats, HeifPicturesWithAnAlphaChannelKeepIt)
 {
-    const PictureLoadResult png = LoadPicture(PicturePath("half-transparent.png"));
+    const PictureLoadResult png = LoadPicture(TestPicturePath("half-transparent.png"));
     ASSERT_TRUE(png.IsOk()) << Utf8(png.message);
     ASSERT_TRUE(png.image.HasAlpha());
     const wxImage expected = png.image.Scale(png.image.GetWidth() * 4, png.image.GetHeight() * 4, wxIMAGE_QUALITY_NORMAL);
     for (const char* file : {"half-transparent.heic", "half-transparent.avif"}) {
         SCOPED_TRACE(file);
-        const PictureLoadResult result = LoadPicture(PicturePath(file));
+        const PictureLoadResult result = LoadPicture(TestPicturePath(file));
         ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
         ASSERT_TRUE(result.image.HasAlpha());
         ASSERT_EQ(result.image.GetSize(), expected.GetSize());
@@ -181,7 +174,7 @@ TEST(LibraryFormats, CutShortFilesFailAsDamaged)
         {"drawing.avif", "an AVIF"},
         {"drawing.heic", "a HEIC"}};
     for (const auto& [file, named] : files) {
-        const Bytes whole = ReadBytes(PicturePath(file));
+        const Bytes whole = ReadBytes(TestPicturePath(file));
         for (size_t keep : {size_t{20}, size_t{40}, whole.size() / 2, whole.size() - 1}) {
             SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(keep) + " bytes");
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
@@ -247,7 +240,7 @@ TEST(LibraryFormats, SvgDocumentsAreDrawnAtTheirSizeWithATransparentBackground)
 // A document that refers to a picture file on this machine is drawn without it.
 TEST(LibraryFormats, SvgDocumentsLoadNoOtherFile)
 {
-    const std::string path = PicturePath("drawing.png");
+    const std::string path = TestPicturePath("drawing.png");
     const std::string document = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
                                  R"(width="64" height="48"><image x="0" y="0" width="64" height="48" xlink:href="file://)" +
                                  path + R"("/><image x="0" y="0" width="64" height="48" href=")" + path + R"("/></svg>)";
@@ -329,7 +322,7 @@ Bytes WebpAnimationCanvas(uint32_t width, uint32_t height)
 // the coded picture, 64 x 64, and one for the picture cropped from it).
 Bytes HeifClaiming(const char* file, uint32_t width, uint32_t height)
 {
-    Bytes bytes = ReadBytes(PicturePath(file));
+    Bytes bytes = ReadBytes(TestPicturePath(file));
     const Bytes ispe = Text("ispe");
     int changed = 0;
     for (auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end()); at != bytes.end();

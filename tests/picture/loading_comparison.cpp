@@ -60,6 +60,11 @@ std::string ReadWholeFile(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string TestPicturePath(const std::string& name)
+{
+    return (SourceRoot() / "tests" / "picture" / "data" / "pictures" / name).string();
+}
+
 ::testing::AssertionResult SameResult(const PictureLoadResult& got, const PictureLoadResult& want)
 {
     if (got.status != want.status || got.message != want.message || got.format != want.format)

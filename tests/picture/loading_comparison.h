@@ -17,6 +17,9 @@ std::filesystem::path SourceRoot();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The path of the test picture `name` (in tests/picture/data/pictures).
+std::string TestPicturePath(const std::string& name);
+
 // `got` has the status, message, warning, format, pixels and alpha of `want`; a difference
 // in the pixels is told by the rows, columns and channels where it lies.
 ::testing::AssertionResult SameResult(const PictureLoadResult& got, const PictureLoadResult& want);

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,22 +13,11 @@
 
 #include "picture/picture_file_types.h"
 #include "picture/picture_loading.h"
+#include "loading_comparison.h"
 
 namespace {
 
 using Bytes = std::string;
-
-std::string PicturePath(const std::string& name)
-{
-    const std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/')) + "/data/pictures/" + name;
-}
-
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 Bytes Written(wxBitmapType type)
 {
@@ -50,7 +37,7 @@ Bytes Sample(PictureFormat format)
     switch (format) {
     case PictureFormat::Png: return Written(wxBITMAP_TYPE_PNG);
     case PictureFormat::Jpeg: return Written(wxBITMAP_TYPE_JPEG);
-    case PictureFormat::Gif: return ReadBytes(PicturePath("black.gif"));
+    case PictureFormat::Gif: return ReadWholeFile(TestPicturePath("black.gif"));
     case PictureFormat::Bmp: return Written(wxBITMAP_TYPE_BMP);
     case PictureFormat::Tiff: return Written(wxBITMAP_TYPE_TIFF);
     case PictureFormat::Pnm: return Written(wxBITMAP_TYPE_PNM);
@@ -58,9 +45,9 @@ Bytes Sample(PictureFormat format)
     case PictureFormat::Pcx: return Written(wxBITMAP_TYPE_PCX);
     case PictureFormat::Ico: return Written(wxBITMAP_TYPE_ICO);
     case PictureFormat::Cur: return Written(wxBITMAP_TYPE_CUR);
-    case PictureFormat::Webp: return ReadBytes(PicturePath("drawing-lossless.webp"));
-    case PictureFormat::Avif: return ReadBytes(PicturePath("drawing.avif"));
-    case PictureFormat::Heic: return ReadBytes(PicturePath("drawing.heic"));
+    case PictureFormat::Webp: return ReadWholeFile(TestPicturePath("drawing-lossless.webp"));
+    case PictureFormat::Avif: return ReadWholeFile(TestPicturePath("drawing.avif"));
+    case PictureFormat::Heic: return ReadWholeFile(TestPicturePath("drawing.heic"));
     case PictureFormat::Svg:
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"6\">"
                "<rect width=\"4\" height=\"6\"/></svg>";

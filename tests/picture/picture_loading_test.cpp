@@ -26,6 +26,7 @@
 #include "engine/conversion_settings.h"
 #include "picture/picture_input.h"
 #include "picture/picture_loading.h"
+#include "loading_comparison.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ std::string SourceDir()
     std::string file = __FILE__;
     return file.substr(0, file.find_last_of('/'));
 }
-
-std::string FixturePath(const std::string& name) { return SourceDir() + "/data/pictures/" + name; }
 
 Bytes ReadBytes(const std::string& path)
 {
@@ -127,8 +126,6 @@ wxImage MakeQuadrants(int width, int height)
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
                                          << got.b << ", expected " << want.r << "," << want.g << "," << want.b;
 }
-
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 // A loaded result holds a picture exactly when it is Ok, and a message exactly when not.
 ::testing::AssertionResult Consistent(const PictureLoadResult& result)
@@ -319,7 +316,7 @@ TEST(PictureLoadingFixtures, PalettePictures16BitGrayAndTheFirstFrameOfAnAnimati
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const PictureLoadResult result = LoadPicture(FixturePath(c.file));
+        const PictureLoadResult result = LoadPicture(TestPicturePath(c.file));
         ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
         EXPECT_EQ(result.format, c.format);
         ASSERT_EQ(result.image.GetWidth(), c.width);
@@ -332,7 +329,7 @@ TEST(PictureLoadingFixtures, PalettePictures16BitGrayAndTheFirstFrameOfAnAnimati
 
 TEST(PictureLoadingFixtures, AlphaIsKeptForTheConversionToFlatten)
 {
-    const PictureLoadResult result = LoadPicture(FixturePath("half-transparent.png"));
+    const PictureLoadResult result = LoadPicture(TestPicturePath("half-transparent.png"));
     ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
     ASSERT_TRUE(result.image.HasAlpha());
     EXPECT_EQ(result.image.GetAlpha(2, 2), 255);
@@ -344,7 +341,7 @@ TEST(PictureLoadingFixtures, AlphaIsKeptForTheConversionToFlatten)
 // load, and the warning says how much is missing (gif_decoding_test.cpp has the rules).
 TEST(PictureLoadingFixtures, TheUnreachedPartOfACutShortGifIsWhite)
 {
-    const Bytes whole = ReadBytes(FixturePath("black.gif"));
+    const Bytes whole = ReadBytes(TestPicturePath("black.gif"));
     ASSERT_GT(whole.size(), 60u);
     // Header, colour table and descriptor stay; the data loses its second half.
     const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
