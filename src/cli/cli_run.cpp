@@ -166,7 +166,7 @@ int RunCli(const CliOptions& options, CliStreams& io)
 
     const DocumentFormat format = options.box > 0 ? DocumentFormat::Text : ChosenFormat(options, io.outIsTerminal);
     CliObserver observer(options, format, io, started);
-    const int workerThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workerThreads = AllCores();
     // Made in place: the result holds the whole text, which wxString copies rather than moves.
     const ConversionResult result = [&] {
         // A JPEG is decoded on a thread of its own while the rows already decoded are converted.

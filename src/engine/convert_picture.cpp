@@ -1,5 +1,7 @@
 #include "engine/convert_picture.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "engine/conversion_run.h"
@@ -60,6 +62,11 @@ private:
 };
 
 } // namespace
+
+int AllCores()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 ConversionOptions OptionsFor(const RunSettings& settings)
 {

@@ -37,6 +37,9 @@ struct ConversionResult {
     PasteBoxes boxes;
 };
 
+// Threads that may fit rows at once on this machine: one a core, at least one.
+int AllCores();
+
 // How a run is carried out, apart from the settings that make its art: none of this
 // changes the result of a run that reaches its end.
 struct RunControl {

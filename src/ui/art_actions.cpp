@@ -47,7 +47,7 @@ void KrevoImgFrame::CopyArt()
 void KrevoImgFrame::OnCopy(wxCommandEvent& event)
 {
     (void)event;
-    if (!m_art.made || m_converting) {
+    if (!m_art.made || IsConverting()) {
         StatusBar1->SetStatusText(NoArtYetText(), 0);
         return;
     }
@@ -83,7 +83,7 @@ void KrevoImgFrame::SaveArt(const wxString& path)
 void KrevoImgFrame::OnSaveAs(wxCommandEvent& event)
 {
     (void)event;
-    if (!m_art.made || m_converting) {
+    if (!m_art.made || IsConverting()) {
         StatusBar1->SetStatusText(NoArtYetText(), 0);
         return;
     }

@@ -153,7 +153,7 @@ void KrevoImgFrame::BindArtHandlers()
 
 void KrevoImgFrame::RefreshArtBar()
 {
-    const bool ready = m_art.made && !m_converting;
+    const bool ready = m_art.made && !IsConverting();
     ButtonCopy->Enable(ready);
     ButtonSave->Enable(ready);
     const size_t boxes = m_art.made ? m_art.boxes.Count() : 0;
@@ -188,7 +188,7 @@ void KrevoImgFrame::ShowArtDocument(const wxString& body)
 void KrevoImgFrame::ShowKeptArt()
 {
     // While a run goes on, its next document takes the new look.
-    if (m_art.made && !m_converting)
+    if (m_art.made && !IsConverting())
         ShowArtDocument(conversionSettings.outputText);
 }
 
@@ -201,7 +201,7 @@ void KrevoImgFrame::OnDarkBackground(wxCommandEvent& event)
 void KrevoImgFrame::OnUseFittingColumns(wxCommandEvent& event)
 {
     (void)event;
-    if (m_converting || m_art.fittingColumns <= 0)
+    if (IsConverting() || m_art.fittingColumns <= 0)
         return;
     CheckBoxColumns->SetValue(true);
     SpinCtrlColumns->SetValue(m_art.fittingColumns);

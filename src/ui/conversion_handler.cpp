@@ -108,7 +108,6 @@ void KrevoImgFrame::RetireRun()
         return;
     m_run->Abandon();
     m_endingRuns.push_back(std::move(m_run));
-    m_converting = false;
 }
 
 void KrevoImgFrame::StartRun()
@@ -117,8 +116,6 @@ void KrevoImgFrame::StartRun()
     RetireRun();
     StaticTextLabel->SetLabel(wxEmptyString);
     StaticTextCharacters->SetLabel(wxEmptyString);
-    Button->SetLabel(_("Cancel"));
-    m_converting = true;
     m_art = Art();
     // The text of the art kept goes now rather than when the run's text replaces it.
     wxString().swap(conversionSettings.outputText);
@@ -135,6 +132,7 @@ void KrevoImgFrame::StartRun()
     reports.finished = [this](unsigned run, FinishedRun& finished) { OnRunFinished(run, finished); };
     m_run.reset(new RunWorker(*this, ++m_runCount, m_picture, settings, conversionSettings.previewFontSize,
                               LookOf(CheckBoxDark), std::move(reports)));
+    ShowButtonState();
 }
 
 void KrevoImgFrame::PictureReplaced()
@@ -264,7 +262,6 @@ void KrevoImgFrame::OnRunFinished(unsigned run, FinishedRun& finished)
 
     ShowButtonState();
     Gauge1->SetValue(Gauge1->GetRange());
-    m_converting = false;
     // With the preview, the engine's last document was the finished one; a look changed
     // during the run is the document's to follow.
     if (ended->Look() != LookOf(CheckBoxDark))

@@ -105,7 +105,7 @@ bool KrevoImgFrame::EnsureSourcePicture()
 
 void KrevoImgFrame::ConvertShownPicture()
 {
-    if (!m_picture.IsOk() || m_converting)
+    if (!m_picture.IsOk() || IsConverting())
         return;
     wxCommandEvent start;
     OnButtonClick(start);

@@ -159,7 +159,7 @@ public:
     void SetPicture(const wxImage& picture);
 
     // True while a conversion runs (also while a stopped one winds down).
-    bool IsConverting() const { return m_converting; }
+    bool IsConverting() const { return m_run != nullptr; }
     // True while a picture is being read (on a thread of its own) to be shown and converted.
     bool IsReadingPicture() const { return m_reading != nullptr; }
     // True while the thread of a reading no longer waited for (stopped or replaced) goes on.
@@ -367,7 +367,6 @@ private:
     wxTimer m_settleTimer;               // sliders and spin controls settle before a run starts
     int m_settleMilliseconds = 250;
     RunSettings m_followedSettings;      // what the art on its way or kept is made with
-    bool m_converting = false;
     wxImage m_picture;
     std::unique_ptr<PictureReader> m_reading;                  // the reading the window waits for
     std::vector<std::unique_ptr<PictureReader>> m_endingReadings; // replaced readings winding down

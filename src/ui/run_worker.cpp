@@ -1,6 +1,5 @@
 #include "ui/run_worker.h"
 
-#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -32,11 +31,6 @@ void TakeResult(ConversionResult& into, ConversionResult& from)
     text.swap(from.text);
     into = std::move(from);
     into.text.swap(text);
-}
-
-int AllCores()
-{
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ void KrevoImgFrame::OnRadioButton1Select(wxCommandEvent& event)
 void KrevoImgFrame::RefreshEstimateLabel()
 {
     // A run clears the label when it starts and fills it when it ends.
-    if (m_converting)
+    if (IsConverting())
         return;
     const wxImage& picture = Picture();
     if (!picture.IsOk()) {
