@@ -398,13 +398,19 @@ TEST_F(PictureArgumentTest, PictureIsOpenedWithoutAQuestionAndRememberedAfterQui
     Lay({"a/b/c/xulrunner"}, {});
     const std::string picture = m_scratch.Path() + "/drawing.png";
     ASSERT_TRUE(WriteFile(picture, ReadFile(std::string(KREVO_SAMPLE_PICTURE))));
-    auto program = Start({picture});
+    const std::string temporary = m_scratch.Path() + "/tmp";
+    ASSERT_TRUE(MakeDirs(temporary));
+    auto program = Start({picture}, {{"TMPDIR", temporary.c_str()}});
     ASSERT_TRUE(program->Started());
     std::vector<ScreenWindow> windows =
         WaitForWindows([](const std::vector<ScreenWindow>& w) { return HasMain(w) || Dialog(w); }, 20000);
     ASSERT_TRUE(HasMain(windows)) << Describe(windows) << "\n" << Log();
-    // Ctrl+Q, also while the picture still converts, ends the program and writes the
-    // settings.
+    // The picture is read on a thread of its own: its art in the preview shows that it
+    // opened. Ctrl+Q then ends the program and writes the settings.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!PreviewCopyIn(temporary) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
     std::string main;
     for (const ScreenWindow& w : windows) {
         if (w.title == kMainTitle)
