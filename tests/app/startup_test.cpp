@@ -298,6 +298,15 @@ bool PreviewCopyIn(const std::string& folder)
     return false;
 }
 
+// Waits up to 30 s for the preview to show a document.
+bool WaitForPreviewCopyIn(const std::string& folder)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!PreviewCopyIn(folder) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return PreviewCopyIn(folder);
+}
+
 // SIGTERM, SIGINT and SIGHUP end the program as closing its window does: the preview's
 // copy of the document goes from the temporary folder and the program ends normally.
 class EndingSignalTest : public StartupRun, public ::testing::WithParamInterface<int> {};
@@ -314,10 +323,7 @@ TEST_P(EndingSignalTest, RemovesThePreviewsCopyAndEndsNormally)
     // Opened and converted at start; its art is then shown.
     auto program = Start({picture}, {{"TMPDIR", temporary.c_str()}});
     ASSERT_TRUE(program->Started());
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!PreviewCopyIn(temporary) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(PreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
+    ASSERT_TRUE(WaitForPreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
 
     ASSERT_EQ(kill(program->Pid(), GetParam()), 0);
     const std::optional<int> status = program->WaitExit(15000);
@@ -407,10 +413,7 @@ TEST_F(PictureArgumentTest, PictureIsOpenedWithoutAQuestionAndRememberedAfterQui
     ASSERT_TRUE(HasMain(windows)) << Describe(windows) << "\n" << Log();
     // The picture is read on a thread of its own: its art in the preview shows that it
     // opened. Ctrl+Q then ends the program and writes the settings.
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!PreviewCopyIn(temporary) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(PreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
+    ASSERT_TRUE(WaitForPreviewCopyIn(temporary)) << Describe(VisibleWindows(m_display->Name())) << "\n" << Log();
     std::string main;
     for (const ScreenWindow& w : windows) {
         if (w.title == kMainTitle)
