@@ -35,8 +35,6 @@ struct JpegRowDecoder::State {
     jpeg_decompress_struct info;
     ErrorManager errors;
     bool created = false;
-    bool started = false;
-    bool used = false;
 };
 
 JpegRowDecoder::JpegRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
@@ -51,10 +49,10 @@ JpegRowDecoder::~JpegRowDecoder()
         jpeg_destroy_decompress(&m_state->info);
 }
 
-bool JpegRowDecoder::Start()
+bool JpegRowDecoder::ReadHeader(int& width, int& height)
 {
     State& s = *m_state;
-    if (s.created || s.size == 0)
+    if (s.size == 0)
         return false;
     s.info.err = jpeg_std_error(&s.errors.library);
     s.errors.library.error_exit = EscapeOnError;
@@ -73,40 +71,22 @@ bool JpegRowDecoder::Start()
     s.info.out_color_space = JCS_RGB;
     if (s.info.image_width == 0 || s.info.image_height == 0)
         return false;
-    s.started = true;
+    width = static_cast<int>(s.info.image_width);
+    height = static_cast<int>(s.info.image_height);
     return true;
 }
 
-int JpegRowDecoder::Width() const
-{
-    return m_state->started ? static_cast<int>(m_state->info.image_width) : 0;
-}
-
-int JpegRowDecoder::Height() const
-{
-    return m_state->started ? static_cast<int>(m_state->info.image_height) : 0;
-}
-
-bool JpegRowDecoder::DecodeInto(unsigned char* rgb, RowFeed& feed)
+bool JpegRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
 {
     State& s = *m_state;
-    if (!s.started || s.used) {
-        feed.Fail();
-        return false;
-    }
-    s.used = true;
     JSAMPROW rows[kRowsPerRead];
-    if (setjmp(s.errors.escape)) {
-        feed.Fail();
+    if (setjmp(s.errors.escape))
         return false;
-    }
     // A progressive picture is read whole here, before its first row comes out.
     jpeg_start_decompress(&s.info);
     if (s.info.output_components != 3 || s.info.output_width != s.info.image_width ||
-        s.info.output_height != s.info.image_height) {
-        feed.Fail();
+        s.info.output_height != s.info.image_height)
         return false;
-    }
     const size_t stride = static_cast<size_t>(s.info.output_width) * 3;
     const JDIMENSION height = s.info.output_height;
     while (s.info.output_scanline < height) {
@@ -115,15 +95,12 @@ bool JpegRowDecoder::DecodeInto(unsigned char* rgb, RowFeed& feed)
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = rgb + (first + i) * stride;
         // Reading from memory never suspends; no rows at all would mean a stuck library.
-        if (jpeg_read_scanlines(&s.info, rows, count) == 0) {
-            feed.Fail();
+        if (jpeg_read_scanlines(&s.info, rows, count) == 0)
             return false;
-        }
         // The last rows wait for the end of the file: an error there fails the whole picture.
         if (s.info.output_scanline < height)
             feed.Publish(static_cast<int>(s.info.output_scanline));
     }
     jpeg_finish_decompress(&s.info);
-    feed.Publish(static_cast<int>(height));
     return true;
 }

@@ -17,14 +17,12 @@ public:
     JpegRowDecoder(const JpegRowDecoder&) = delete;
     JpegRowDecoder& operator=(const JpegRowDecoder&) = delete;
 
+private:
     // False also for a picture stored as CMYK or YCCK, which only the library handler's
     // own colour conversion turns into the pixels it gives.
-    bool Start() override;
-    int Width() const override;
-    int Height() const override;
-    bool DecodeInto(unsigned char* rgb, RowFeed& feed) override;
+    bool ReadHeader(int& width, int& height) override;
+    bool DecodeRows(unsigned char* rgb, RowFeed& feed) override;
 
-private:
     struct State;
     std::unique_ptr<State> m_state;
 };

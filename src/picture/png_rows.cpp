@@ -56,8 +56,6 @@ struct PngRowDecoder::State {
     png_infop info = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    bool started = false;
-    bool used = false;
 
     // The rows, announced in batches; the last batch waits for the end of the file.
     void ReadRows(unsigned char* rgb, RowFeed& feed)
@@ -86,10 +84,10 @@ PngRowDecoder::~PngRowDecoder()
         png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
 }
 
-bool PngRowDecoder::Start()
+bool PngRowDecoder::ReadHeader(int& width, int& height)
 {
     State& s = *m_state;
-    if (s.png || s.input.size == 0)
+    if (s.input.size == 0)
         return false;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, EscapePngError, IgnorePngWarning);
     if (!s.png)
@@ -118,35 +116,18 @@ bool PngRowDecoder::Start()
     if (s.width == 0 || s.height == 0 || png_get_channels(s.png, s.info) != 3 ||
         png_get_bit_depth(s.png, s.info) != 8 || png_get_rowbytes(s.png, s.info) != static_cast<size_t>(s.width) * 3)
         return false;
-    s.started = true;
+    width = static_cast<int>(s.width);
+    height = static_cast<int>(s.height);
     return true;
 }
 
-int PngRowDecoder::Width() const
-{
-    return m_state->started ? static_cast<int>(m_state->width) : 0;
-}
-
-int PngRowDecoder::Height() const
-{
-    return m_state->started ? static_cast<int>(m_state->height) : 0;
-}
-
-bool PngRowDecoder::DecodeInto(unsigned char* rgb, RowFeed& feed)
+bool PngRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
 {
     State& s = *m_state;
-    if (!s.started || s.used) {
-        feed.Fail();
-        return false;
-    }
-    s.used = true;
     // Only now: when Start() gives up, the library's handler reads the bytes again.
     s.input.releasing = s.releaseRead;
-    if (setjmp(png_jmpbuf(s.png))) {
-        feed.Fail();
+    if (setjmp(png_jmpbuf(s.png)))
         return false;
-    }
     s.ReadRows(rgb, feed);
-    feed.Publish(static_cast<int>(s.height));
     return true;
 }

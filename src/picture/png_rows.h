@@ -25,14 +25,12 @@ public:
     PngRowDecoder(const PngRowDecoder&) = delete;
     PngRowDecoder& operator=(const PngRowDecoder&) = delete;
 
+private:
     // Reads the chunks up to the pixel data. False also for a picture with transparency
     // or interlacing (see above).
-    bool Start() override;
-    int Width() const override;
-    int Height() const override;
-    bool DecodeInto(unsigned char* rgb, RowFeed& feed) override;
+    bool ReadHeader(int& width, int& height) override;
+    bool DecodeRows(unsigned char* rgb, RowFeed& feed) override;
 
-private:
     struct State;
     std::unique_ptr<State> m_state;
 };
