@@ -23,6 +23,7 @@
 #include "engine/status_text.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
+#include "ui/ending_jobs.h"
 #include "ui/krevo_frame.h"
 #include "ui/picture_reader.h"
 #include "ui/run_report.h"
@@ -245,9 +246,7 @@ void KrevoImgFrame::OnRunFinished(unsigned run, FinishedRun& finished)
 {
     if (!IsCurrentRun(run)) {
         // A replaced run: its thread has ended and its art is not wanted.
-        m_endingRuns.erase(std::remove_if(m_endingRuns.begin(), m_endingRuns.end(),
-                                          [run](const RunPointer& ending) { return ending->Number() == run; }),
-                           m_endingRuns.end());
+        DropEndedJob(m_endingRuns, run);
         return;
     }
     const RunPointer ended = std::move(m_run);

@@ -5,7 +5,6 @@
 // reads it. Pictures are read on a thread of their own (PictureReader) while the window
 // goes on answering; the gauge shows how far the decoding has got, and Cancel stops
 // waiting for it.
-#include <algorithm>
 #include <utility>
 
 #include <wx/button.h>
@@ -19,6 +18,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/reading_preview.h"
+#include "ui/ending_jobs.h"
 #include "ui/krevo_frame.h"
 #include "ui/picture_reader.h"
 #include "ui/view_copy.h"
@@ -168,11 +168,7 @@ void KrevoImgFrame::OnPictureRead(unsigned number, ReadPicture& read)
 {
     if (!m_reading || m_reading->Number() != number) {
         // A replaced or stopped reading: its thread has ended and its picture is not wanted.
-        m_endingReadings.erase(std::remove_if(m_endingReadings.begin(), m_endingReadings.end(),
-                                              [number](const std::unique_ptr<PictureReader>& ending) {
-                                                  return ending->Number() == number;
-                                              }),
-                               m_endingReadings.end());
+        DropEndedJob(m_endingReadings, number);
         return;
     }
     m_readingTimer.Stop();
