@@ -7,7 +7,7 @@
 #   -b  build tree with krevoimg-cli, bench/decode_picture, bench/make_bench_picture (default: build)
 #   -B  a second build tree measured the same way, its runs taking turns with the first's
 #   -p  folder for the photo set (default: BUILD_DIR/bench-pictures), prepared by
-#       $KREVO_BENCH_PICTURES (default: shared/bench-pictures.sh beside the project folder)
+#       bench/prepare_photos.sh (or $KREVO_BENCH_PICTURES)
 #       when not ready; "-" leaves the set out
 #   -s  size of the generated picture (default: 4000x3000, 12 megapixels)
 #   -r  runs of each command; the best wall time and the largest peak count (default: 5)
@@ -52,7 +52,7 @@ add_row "generated ${width}x${height} ($megapixels MP) PNG" "$work/generated.png
 add_row "generated ${width}x${height} ($megapixels MP) JPEG" "$work/generated.jpg"
 
 if [ "$photos" != "-" ]; then
-  "${KREVO_BENCH_PICTURES:-$(dirname "$0")/../../shared/bench-pictures.sh}" "$photos" >/dev/null
+  "${KREVO_BENCH_PICTURES:-$(dirname "$0")/prepare_photos.sh}" "$photos" >/dev/null
   mkdir -p "$work/photos"
   set_png=() set_jpg=() full_jpg=
   for f in "$photos"/*.png; do

@@ -7,7 +7,7 @@
 #   -b  build tree with bench/similarity and bench/make_line_art (default: build)
 #   -c  the converter to measure (default: BUILD_DIR/krevoimg-cli)
 #   -p  folder for the photo set (default: BUILD_DIR/bench-pictures); prepared by
-#       $KREVO_BENCH_PICTURES (default: shared/bench-pictures.sh beside the project folder) when not ready
+#       bench/prepare_photos.sh (or $KREVO_BENCH_PICTURES) when not ready
 #   -o  folder for the montage, the line art and thresholded pictures (default: BUILD_DIR/similarity)
 #   -r  runs per conversion, the best wall time counts (default: 3)
 #   -m  a mode, NAME=ARGS (repeatable; default: as-drawn, photo, bw40, photo-invert, bw40-pre,
@@ -33,7 +33,7 @@ for tool in "$build/bench/similarity" "$build/bench/make_line_art" "$cli"; do
   [ -x "$tool" ] || { echo "$tool is missing: build first (make build)" >&2; exit 1; }
 done
 
-"${KREVO_BENCH_PICTURES:-$(dirname "$0")/../../shared/bench-pictures.sh}" "$photos" >/dev/null
+"${KREVO_BENCH_PICTURES:-$(dirname "$0")/prepare_photos.sh}" "$photos" >/dev/null
 mkdir -p "$out/line-art"
 "$build/bench/make_line_art" "$out/line-art"
 

@@ -15,7 +15,7 @@
 #   PROGRAM: the window program to measure (default BUILD_DIR/krevoimg), e.g. one built
 #   from an earlier commit; the probe and the helpers always come from BUILD_DIR.
 #   SOURCE: a picture to scale to WIDTH x HEIGHT with ImageMagick (for example a photo of
-#   /work/bench-pictures) instead of the generated one.
+#   build/bench-pictures, made by bench/prepare_photos.sh) instead of the generated one.
 #   OPENING: "argument" (default) starts the program with the picture, `krevoimg PICTURE`;
 #   "button" clicks "Open New Image" and has the probe answer the file prompt, for builds
 #   from before the picture argument (whose prompt was wxFileSelector).
