@@ -119,7 +119,7 @@ PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target)
             boxes.overLongLine = static_cast<long>(i);
         // The newline before the line counts too.
         long joined[2] = {box[0] + 1 + line[0], box[1] + 1 + line[1]};
-        if (boxes.starts.empty() || !Fits(joined, target) || !Fits(box, target)) {
+        if (boxes.starts.empty() || target.oneLinePerBox || !Fits(joined, target) || !Fits(box, target)) {
             boxes.starts.push_back(i);
             box[0] = line[0];
             box[1] = line[1];
@@ -127,6 +127,17 @@ PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target)
             box[0] = joined[0];
             box[1] = joined[1];
         }
+    }
+    // Boxes at the end that hold only empty lines go (the first box stays, even empty).
+    while (boxes.starts.size() > 1) {
+        const size_t last = boxes.starts.back();
+        bool empty = true;
+        for (size_t i = last; i < boxes.lines.size() && empty; ++i)
+            empty = boxes.lines[i].empty();
+        if (!empty)
+            break;
+        boxes.lines.resize(last);
+        boxes.starts.pop_back();
     }
     boxes.starts.push_back(boxes.lines.size());
     return boxes;

@@ -2,6 +2,7 @@
 // the size of the art in characters, and the widest art that fits a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -102,7 +103,7 @@ bool BoxFits(const wxString& box, const PasteTarget& target)
 
 TEST(GroupIntoBoxes, EveryBoxFitsAndTogetherTheyHoldEveryLine)
 {
-    PasteTarget targets[] = {kPasteTargets[1], kPasteTargets[3], kPasteTargets[5], kPasteTargets[6],
+    PasteTarget targets[] = {kPasteTargets[1], kPasteTargets[4], kPasteTargets[5], kPasteTargets[6],
                              CustomPasteTarget(150)};
     for (const PasteTarget& target : targets) {
         for (unsigned seed = 1; seed <= 5; ++seed) {
@@ -126,11 +127,51 @@ TEST(GroupIntoBoxes, EveryBoxFitsAndTogetherTheyHoldEveryLine)
                 }
                 joined += box + wxT("\n");
             }
+            // Every line is there, but for empty lines at the end.
             wxString expected = body;
             expected.Replace(wxT("<br/>"), wxT("\n"));
-            EXPECT_EQ(joined, expected);
+            ASSERT_TRUE(expected.StartsWith(joined));
+            EXPECT_EQ(expected.Mid(joined.length()).find_first_not_of(wxT('\n')), wxString::npos);
         }
     }
+}
+
+// Twitch joins the lines of a message: every line is a box of its own.
+TEST(GroupIntoBoxes, TwitchTakesOneLineABox)
+{
+    const PasteTarget& twitch = *FindPasteTarget("twitch");
+    const PasteBoxes boxes = GroupIntoBoxes(wxT("a<br/>b<br/>c<br/>"), twitch);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(boxes.BoxText(1), wxT("b"));
+}
+
+// A box with nothing in it cannot be sent: empty lines at the end never make a box of
+// their own, while empty lines inside the art stay.
+TEST(GroupIntoBoxes, NoEmptyBoxAtTheEnd)
+{
+    const PasteTarget target = CustomPasteTarget(7);
+    struct Case {
+        const wchar_t* body;
+        std::vector<std::wstring> boxes;
+    };
+    const Case cases[] = {
+        {L"abc<br/>def<br/><br/><br/>", {L"abc\ndef"}},
+        {L"abcdefg<br/><br/>", {L"abcdefg"}},
+        {L"abcdefg<br/><br/>x<br/>", {L"abcdefg", L"\nx"}},
+        {L"<br/><br/>", {L"\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << wxString(c.body));
+        const PasteBoxes grouped = GroupIntoBoxes(c.body, target);
+        ASSERT_EQ(grouped.Count(), c.boxes.size());
+        for (size_t b = 0; b < grouped.Count(); ++b)
+            EXPECT_EQ(grouped.BoxText(b).ToStdWstring(), c.boxes[b]) << b;
+    }
+    // Twitch, one line a box: the empty lines at the end go, the one inside stays.
+    const PasteBoxes twitch = GroupIntoBoxes(wxT("a<br/><br/>b<br/><br/>"), *FindPasteTarget("twitch"));
+    ASSERT_EQ(twitch.Count(), 3u);
+    EXPECT_EQ(twitch.BoxText(1), wxT(""));
+    EXPECT_EQ(twitch.BoxText(2), wxT("b"));
 }
 
 TEST(GroupIntoBoxes, ALineLongerThanTheTargetStandsAloneAndIsNamed)
@@ -213,6 +254,30 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
         EXPECT_NEAR(static_cast<double>(scaled.GetWidth()) / scaled.GetHeight(),
                     static_cast<double>(picture.GetWidth()) / picture.GetHeight(), 0.02 * scaled.GetWidth() / 10);
     }
+}
+
+// A size in columns is the number of cells of every line: the blank cells of the border and
+// of a white right edge stay, as they do in Block Mode, so that the art keeps its width.
+TEST(GridSize, ColumnsKeepTheBlankCellsAtTheLineEnds)
+{
+    wxImage picture(300, 120);
+    picture.SetRGB(wxRect(0, 0, 300, 120), 255, 255, 255);
+    picture.SetRGB(wxRect(20, 20, 60, 80), 0, 0, 0); // ink on the left only
+    for (const int columns : {41, 12}) {
+        RunSettings settings;
+        settings.columns = columns;
+        RunObserver quiet;
+        const std::vector<int> lines = CellsPerLine(ConvertPicture(picture, settings, 1, quiet).text);
+        ASSERT_FALSE(lines.empty());
+        for (const int cells : lines)
+            EXPECT_EQ(cells, columns);
+    }
+    // Without a size the line ends are trimmed as before.
+    RunSettings own;
+    RunObserver quiet;
+    const std::vector<int> trimmed = CellsPerLine(ConvertPicture(picture, own, 1, quiet).text);
+    ASSERT_FALSE(trimmed.empty());
+    EXPECT_LT(*std::max_element(trimmed.begin(), trimmed.end()), 300 / 6);
 }
 
 // A narrow picture asked for many columns (the border on, as by default) would scale to more pixels than memory holds (or
