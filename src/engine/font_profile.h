@@ -30,6 +30,8 @@ struct MeasuredMark {
     int16_t left, top;
     uint8_t width, height;
     const uint8_t* ink; // width * height, row by row, 0 none to 255 full ink
+    // The font gives the mark a width of its own: it moves the characters after it.
+    bool takesWidth;
 };
 
 struct MeasuredFontProfile {
