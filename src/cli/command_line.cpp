@@ -84,6 +84,14 @@ std::vector<std::string> TargetNames()
     return names;
 }
 
+std::vector<std::string> FontProfileNames()
+{
+    std::vector<std::string> names;
+    for (const FontProfileSetting& profile : kFontProfileSettings)
+        names.push_back(profile.name);
+    return names;
+}
+
 // The boxes --box can name.
 constexpr SettingRange kBoxRange{1, 999999999};
 
@@ -221,6 +229,15 @@ std::vector<OptionEntry> OptionEntries()
              else
                  Fail(option + ": " + Quoted(value) + " is not a target (expected " +
                       Joined(TargetNames(), ", ", " or ") + ", or a number of characters)");
+         }},
+        {0, "--fit-font", Joined(FontProfileNames(), "|", "|"),
+         "fit Photo and Black and white to where the marks land in that\nplace's font, in cells of its proportions",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             const FontProfileSetting* profile = FindFontProfile(value);
+             if (profile == nullptr)
+                 Fail(option + ": " + Quoted(value) + " is not a font profile (expected " +
+                      Joined(FontProfileNames(), ", ", " or ") + ")");
+             o.settings.fontProfile = profile->id;
          }},
         {0, "--box", "K", "write box K of the target alone, as text",
          [](CliOptions& o, const std::string& option, const std::string& value) {
