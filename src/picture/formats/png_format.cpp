@@ -13,6 +13,33 @@ namespace {
 
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
+} // namespace
+
+bool HasPngSignatureAt(ByteReader& r, uint64_t offset) { return r.StartsWith(kPngSignature, 8, offset); }
+
+// The IHDR chunk that must follow the signature at `offset`.
+PictureHeader ReadPngHeaderAt(ByteReader& r, PictureHeader h, uint64_t offset)
+{
+    const unsigned char* p = r.Get(offset + 8, 18);
+    if (!p)
+        return Damaged(h, "the header is cut short");
+    if (Be32(p) != 13 || std::memcmp(p + 4, "IHDR", 4) != 0)
+        return Damaged(h, "the first chunk is not the picture header");
+    const uint32_t width = Be32(p + 8);
+    const uint32_t height = Be32(p + 12);
+    if (width == 0 || height == 0)
+        return Damaged(h, "the width or height is zero");
+    if (width > 0x7fffffffu || height > 0x7fffffffu)
+        return Damaged(h, "the width or height is out of range");
+    // Samples by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    static const int kSamples[7] = {1, 1, 3, 1, 2, 1, 4};
+    const int depth = p[16], colourType = p[17];
+    h.decodingBytesPerPixel = kSamples[colourType < 7 ? colourType : 6] * (depth > 8 ? 2 : 1);
+    return Sized(h, width, height);
+}
+
+namespace {
+
 bool RecognisePng(ByteReader& r) { return HasPngSignatureAt(r, 0); }
 
 PictureHeader ReadPngHeader(ByteReader& r, PictureHeader h) { return ReadPngHeaderAt(r, h, 0); }
@@ -165,29 +192,6 @@ std::unique_ptr<RowDecoder> MakePngRowDecoder(const unsigned char* data, size_t 
 constexpr PictureFileName kPngFiles[] = {{"png", "image/png"}};
 
 } // namespace
-
-bool HasPngSignatureAt(ByteReader& r, uint64_t offset) { return r.StartsWith(kPngSignature, 8, offset); }
-
-// The IHDR chunk that must follow the signature at `offset`.
-PictureHeader ReadPngHeaderAt(ByteReader& r, PictureHeader h, uint64_t offset)
-{
-    const unsigned char* p = r.Get(offset + 8, 18);
-    if (!p)
-        return Damaged(h, "the header is cut short");
-    if (Be32(p) != 13 || std::memcmp(p + 4, "IHDR", 4) != 0)
-        return Damaged(h, "the first chunk is not the picture header");
-    const uint32_t width = Be32(p + 8);
-    const uint32_t height = Be32(p + 12);
-    if (width == 0 || height == 0)
-        return Damaged(h, "the width or height is zero");
-    if (width > 0x7fffffffu || height > 0x7fffffffu)
-        return Damaged(h, "the width or height is out of range");
-    // Samples by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
-    static const int kSamples[7] = {1, 1, 3, 1, 2, 1, 4};
-    const int depth = p[16], colourType = p[17];
-    h.decodingBytesPerPixel = kSamples[colourType < 7 ? colourType : 6] * (depth > 8 ? 2 : 1);
-    return Sized(h, width, height);
-}
 
 extern const PictureFormatEntry kPngFormat = {
     PictureFormat::Png, "PNG", "a", FormatUse::Read, FileNames(kPngFiles),
