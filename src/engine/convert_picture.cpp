@@ -6,7 +6,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/grid_size.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "engine/run_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "picture/arriving_picture.h"
 
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "picture/bitmap_pixels.h"
 #include "picture/format_recognition.h"
 #include "picture/format_table.h"

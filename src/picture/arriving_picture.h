@@ -12,7 +12,7 @@
 
 #include "picture/picture_header.h"
 #include "picture/picture_loading.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 class RowDecoder;
 

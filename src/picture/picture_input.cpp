@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "picture/byte_source.h"
 #include "picture/format_recognition.h"
 #include "picture/picture_check.h"

@@ -6,7 +6,7 @@
 #include <wx/statusbr.h>
 
 #include "engine/conversion_settings.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "output/document_format.h"
 #include "output/document_saving.h"
 #include "ui/art_export.h"

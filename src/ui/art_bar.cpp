@@ -15,7 +15,7 @@
 #include <wx/wrapsizer.h>
 
 #include "engine/conversion_settings.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "output/show_html_document.h"
 #include "ui/krevo_frame.h"
 #include "ui/run_report.h"

@@ -20,7 +20,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/grid_size.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
 #include "ui/ending_jobs.h"

@@ -26,7 +26,7 @@ GridSize EstimatedGrid(const wxImage& picture, const RunSettings& settings)
         const wxSize scaled = ScaledPictureSize(picture.GetWidth(), picture.GetHeight(), settings);
         return GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
     }
-    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
     return GridSize{picture.GetWidth() / steps.horizontal, picture.GetHeight() / steps.vertical};
 }
 
@@ -117,8 +117,8 @@ RunSettings KrevoImgFrame::PanelSettings() const
     RunSettings settings;
     settings.border = CheckBoxBorder->GetValue();
     settings.blur = CheckBoxBlur->GetValue();
-    settings.widthSlider = SliderWidth->GetValue();
-    settings.heightSlider = SliderHeight->GetValue();
+    settings.gridWidth = SliderWidth->GetValue();
+    settings.gridHeight = SliderHeight->GetValue();
     ReadPictureGroup(settings);
     ReadSizeGroup(settings);
     ReadPasteGroup(settings);

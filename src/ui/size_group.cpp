@@ -11,7 +11,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "ui/krevo_frame.h"
 #include "ui/panel_controls.h"
 #include "ui/run_report.h"

@@ -138,7 +138,7 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
                                         << " rows " << c.rows);
         RunSettings settings;
         settings.border = c.border;
-        settings.widthSlider = c.width;
+        settings.gridWidth = c.width;
         settings.columns = c.columns;
         settings.rows = c.rows;
         settings.blockMode = true; // every line keeps all its cells
@@ -170,7 +170,7 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
 TEST(GridSize, SizesPastTheScalingLimitAreRefused)
 {
     struct Case {
-        int width, height, columns, rows, widthSlider;
+        int width, height, columns, rows, gridWidth;
         bool refused;
         const char* named; // the scaled size the message names
     };
@@ -184,7 +184,7 @@ TEST(GridSize, SizesPastTheScalingLimitAreRefused)
         RunSettings settings;
         settings.columns = c.columns;
         settings.rows = c.rows;
-        settings.widthSlider = c.widthSlider;
+        settings.gridWidth = c.gridWidth;
         const wxString problem = ScaledSizeProblem(c.width, c.height, settings);
         EXPECT_EQ(!problem.empty(), c.refused) << problem;
         if (c.named != nullptr) {

@@ -386,8 +386,8 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     ConversionOptions options;
     options.border = settings.border;
     options.blur = settings.blur;
-    options.widthSlider = settings.width;
-    options.heightSlider = settings.height;
+    options.gridWidth = settings.width;
+    options.gridHeight = settings.height;
     conversionSettings.fillChar = settings.fill;
     conversionSettings.tintThreshold = 55 - settings.tint;
     RunConversion(source, options, host, conversionSettings);

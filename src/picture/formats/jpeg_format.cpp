@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "picture/handler_decoding.h"
 #include "picture/row_decoder.h"
 
