@@ -13,6 +13,10 @@ enum class TextUnit {
     Utf16Units,  // UTF-16 code units
     Graphemes,   // user-perceived characters: a base character with its combining marks is one
     Utf8Bytes,   // bytes of the UTF-8 encoding
+    // As a web composer that counts with a character pattern does (Mastodon's): each
+    // character together with at most two combining marks right after it is one; further
+    // marks count again in threes.
+    ComposerCharacters,
 };
 
 struct TextLimit {
@@ -36,7 +40,7 @@ inline constexpr PasteTarget kPasteTargets[] = {
     {"discord", "Discord", {{TextUnit::Characters, 2000}}, 1, true},
     {"discord-nitro", "Discord Nitro", {{TextUnit::Characters, 4000}}, 1, true},
     {"twitch", "Twitch chat", {{TextUnit::Characters, 500}}, 1, true},
-    {"mastodon", "Mastodon", {{TextUnit::Characters, 500}}, 1, true},
+    {"mastodon", "Mastodon", {{TextUnit::ComposerCharacters, 500}, {TextUnit::Graphemes, 500}}, 2, true},
     {"bluesky", "Bluesky", {{TextUnit::Graphemes, 300}, {TextUnit::Utf8Bytes, 3000}}, 2, false},
     {"telegram", "Telegram", {{TextUnit::Utf16Units, 4096}}, 1, false},
 };

@@ -18,6 +18,8 @@ const char* UnitName(TextUnit unit)
         return "graphemes";
     case TextUnit::Utf8Bytes:
         return "UTF-8 bytes";
+    case TextUnit::ComposerCharacters:
+        return "characters";
     }
     return "";
 }

@@ -24,6 +24,56 @@ TEST(MeasureText, CountsEachUnit)
     EXPECT_EQ(MeasureText(text, TextUnit::Utf8Bytes), 1 + 1 + 2 + 2 + 1 + 2 + 4);
 }
 
+// Mastodon's web composer counts with a character pattern (the stringz package): measured
+// there with version 2.1.0 on "o" followed by N acute tone marks, on marks with no
+// character before them, and on a line break.
+TEST(MeasureText, CountsAsMastodonsComposer)
+{
+    struct Case {
+        int marks;
+        long counted;
+    };
+    const Case measured[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3},
+                             {7, 3}, {8, 3}, {9, 4}, {10, 4}, {16, 6}, {30, 11}};
+    for (const Case& c : measured) {
+        wxString text = wxT("o");
+        for (int i = 0; i < c.marks; ++i)
+            text += wxUniChar(0x341);
+        EXPECT_EQ(MeasureText(text, TextUnit::ComposerCharacters), c.counted) << c.marks << " marks";
+    }
+    EXPECT_EQ(MeasureText(wxString(wxUniChar(0x341), 4), TextUnit::ComposerCharacters), 2);
+    EXPECT_EQ(MeasureText(wxT("a\nb"), TextUnit::ComposerCharacters), 3);
+    // Five marks of different kinds on a dot, as the composer measured it: 2.
+    EXPECT_EQ(MeasureText(wxString::FromUTF8(".\xCC\x95\xCC\xA7\xCC\xB4\xCD\xA1\xCD\x9C"),
+                          TextUnit::ComposerCharacters),
+              2);
+}
+
+// Mastodon takes 500 characters as its composer counts them and, on the server, 500
+// graphemes: boxes keep both.
+TEST(GroupIntoBoxes, MastodonKeepsTheComposersCountAndTheServers)
+{
+    const PasteTarget& mastodon = *FindPasteTarget("mastodon");
+    // 40 lines of 20 dots with six marks each: 20 * 3 composer characters a line, 20 graphemes.
+    wxString body;
+    for (int line = 0; line < 40; ++line) {
+        for (int cell = 0; cell < 20; ++cell) {
+            body += wxT('.');
+            for (int m = 0; m < 6; ++m)
+                body += wxUniChar(0x341);
+        }
+        body += wxT("<br/>");
+    }
+    const PasteBoxes boxes = GroupIntoBoxes(body, mastodon);
+    ASSERT_GT(boxes.Count(), 1u);
+    for (size_t box = 0; box < boxes.Count(); ++box) {
+        EXPECT_LE(MeasureText(boxes.BoxText(box), TextUnit::ComposerCharacters), 500) << box;
+        EXPECT_LE(MeasureText(boxes.BoxText(box), TextUnit::Graphemes), 500) << box;
+    }
+    // Eight lines of 60 composer characters and their seven newlines fill a box (487).
+    EXPECT_EQ(boxes.starts[1], 8u);
+}
+
 // A body of `count` lines of random length, each a few cells of a base character and marks.
 wxString RandomBody(int count, unsigned seed)
 {
