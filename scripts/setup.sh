@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream man-db groff-base file
   dpkg-dev fakeroot lintian
+  python3
   "$@"
 )
 

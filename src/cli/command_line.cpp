@@ -9,6 +9,8 @@
 // meets it, so the messages are ours and the first problem, --help or --version decides.
 #include <CLI/CLI.hpp>
 
+#include "picture/format_table.h"
+
 const char kProgramName[] = "krevoimg-cli";
 
 namespace {
@@ -358,7 +360,7 @@ std::string UsageText()
     const size_t helpColumn = 25;
     std::string text = std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
                        "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
-                       "IMAGE is a picture file (PNG, JPEG, GIF, BMP, TIFF, ...) or '-' for standard input;\n"
+                       "IMAGE is a picture file (" + ReadFormatList(5) + ", ...) or '-' for standard input;\n"
                        "its format is found from its bytes.\n"
                        "\n";
     for (const OptionEntry& entry : OptionEntries()) {

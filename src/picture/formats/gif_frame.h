@@ -1,5 +1,5 @@
 // Decoding the first frame of a GIF with giflib, from the decoder input that the header
-// reader builds (picture_header.h): the file cut down to that frame, with a data stream
+// reader builds (gif_format.h): the file cut down to that frame, with a data stream
 // that ends in a terminator even when the file is cut short inside it.
 //
 // The picture is the frame's own size (its place on the logical screen is not used), each

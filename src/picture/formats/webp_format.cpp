@@ -1,6 +1,5 @@
-#include "picture/webp_decoding.h"
+#include "picture/formats/webp_format.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,41 +9,40 @@
 #include <wx/image.h>
 
 #include "picture/decoded_image.h"
-#include "picture/picture_loading.h"
+#include "picture/picture_limits.h"
+#include "picture/whole_file_decoding.h"
 
-PictureHeader ReadWebpHeader(ByteSource& source, PictureHeader header)
+namespace {
+
+bool RecogniseWebp(ByteReader& r) { return r.StartsWith("RIFF", 4) && r.StartsWith("WEBP", 4, 8); }
+
+// Ok with the canvas size, Damaged when libwebp cannot read the header.
+PictureHeader ReadWebpHeader(ByteReader& r, PictureHeader header)
 {
     // The chunks that give the size (VP8X, then the first frame's VP8 or VP8L) lead the
     // file; only colour profiles and metadata chunks can come between them, so the whole
     // file is read only when they are longer than the first 4 KiB.
-    std::vector<unsigned char> start(static_cast<size_t>(std::min<uint64_t>(source.Size(), 4096)));
+    const size_t length = static_cast<size_t>(r.SizeUpTo(4096));
     WebPBitstreamFeatures features;
     VP8StatusCode status = VP8_STATUS_NOT_ENOUGH_DATA;
     try {
-        if (source.ReadAt(0, start.data(), start.size()))
-            status = WebPGetFeatures(start.data(), start.size(), &features);
-        if (status == VP8_STATUS_NOT_ENOUGH_DATA && start.size() < source.Size() &&
-            ReadWholeSource(source, kMaxPictureFileBytes, start))
-            status = WebPGetFeatures(start.data(), start.size(), &features);
+        if (const unsigned char* start = r.Get(0, length))
+            status = WebPGetFeatures(start, length, &features);
+        std::vector<unsigned char> whole;
+        if (status == VP8_STATUS_NOT_ENOUGH_DATA && length < r.Size() &&
+            ReadWholeSource(r.WholeSource(), kMaxPictureFileBytes, whole))
+            status = WebPGetFeatures(whole.data(), whole.size(), &features);
     } catch (const std::bad_alloc&) {
         status = VP8_STATUS_OUT_OF_MEMORY;
     }
-    if (status != VP8_STATUS_OK || features.width <= 0 || features.height <= 0) {
-        header.status = HeaderStatus::Damaged;
-        header.problem = status == VP8_STATUS_NOT_ENOUGH_DATA   ? "the header is cut short"
-                         : status == VP8_STATUS_OUT_OF_MEMORY ? "the file is too large to be held in memory"
-                                                              : "the header is not valid";
-        return header;
-    }
-    header.status = HeaderStatus::Ok;
-    header.width = features.width;
-    header.height = features.height;
+    if (status != VP8_STATUS_OK || features.width <= 0 || features.height <= 0)
+        return Damaged(header, status == VP8_STATUS_NOT_ENOUGH_DATA   ? "the header is cut short"
+                               : status == VP8_STATUS_OUT_OF_MEMORY ? "the file is too large to be held in memory"
+                                                                    : "the header is not valid");
     // Decoded into RGBA; the frames of an animation are put together on a second canvas.
     header.decodingBytesPerPixel = features.has_animation ? 8 : 4;
-    return header;
+    return Sized(header, features.width, features.height);
 }
-
-namespace {
 
 // Fills `image` (RGB, with alpha when a pixel is not opaque) from RGBA rows.
 void FromRgba(const uint8_t* rgba, size_t stride, int width, int height, wxImage& image)
@@ -95,9 +93,7 @@ bool DecodeFirstFrame(const unsigned char* data, size_t size, wxImage& image)
     return true;
 }
 
-} // namespace
-
-bool DecodeWebp(const unsigned char* data, size_t size, wxImage& image)
+bool DecodeWebpFile(const unsigned char* data, size_t size, const PictureHeader&, wxImage& image)
 {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK || features.width <= 0 || features.height <= 0)
@@ -119,3 +115,14 @@ bool DecodeWebp(const unsigned char* data, size_t size, wxImage& image)
     FromRgba(rgba.data(), width * 4, features.width, features.height, image);
     return true;
 }
+
+PictureLoadResult DecodeWebp(const PictureToDecode& picture) { return DecodeWholeFile(picture, DecodeWebpFile); }
+
+constexpr PictureFileName kWebpFiles[] = {{"webp", "image/webp"}};
+
+} // namespace
+
+extern const PictureFormatEntry kWebpFormat = {
+    PictureFormat::Webp, "WebP", "a", FormatUse::Read, FileNames(kWebpFiles),
+    RecogniseWebp, ReadWebpHeader, DecodeWebp, nullptr,
+};

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/picture_header.h"
+#include "picture/byte_source.h"
 
 enum class TiffDataStatus {
     Decodable,   // the handler can decode the page; see decodedUnits

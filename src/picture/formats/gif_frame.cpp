@@ -1,4 +1,4 @@
-#include "picture/gif_decoding.h"
+#include "picture/formats/gif_frame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,7 +127,7 @@ int DecodePartialRow(DecoderInput& input, int width, int64_t wholeRows, GifPixel
     return decoded;
 }
 
-// Gives the pixels past `decoded[y]` in each row y their colour (see gif_decoding.h).
+// Gives the pixels past `decoded[y]` in each row y their colour (see gif_frame.h).
 void FillMissingPixels(wxImage& image, const std::vector<int>& decoded, bool interlaced)
 {
     const int width = image.GetWidth();

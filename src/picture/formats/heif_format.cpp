@@ -1,4 +1,4 @@
-#include "picture/heif_decoding.h"
+#include "picture/formats/heif_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,9 +8,49 @@
 #include <libheif/heif.h>
 #include <wx/image.h>
 
-#include "picture/picture_loading.h"
+#include "picture/picture_limits.h"
+#include "picture/whole_file_decoding.h"
 
 namespace {
+
+// The format named by the brands of the ISO base media file's leading "ftyp" box:
+// AVIF for avif or avis, HEIC for the HEVC brands or a bare mif1/msf1 (a HEIF file of
+// no stated coding), Unknown when the file does not start with such a box.
+PictureFormat HeifBrandFormat(ByteReader& r)
+{
+    const unsigned char* p = r.Get(0, 16);
+    if (!p || std::memcmp(p + 4, "ftyp", 4) != 0)
+        return PictureFormat::Unknown;
+    const uint64_t boxSize = std::min<uint64_t>(Be32(p), r.SizeUpTo(4096));
+    auto brandFormat = [](const unsigned char* brand) {
+        static const char* const kAvif[] = {"avif", "avis"};
+        static const char* const kHeic[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
+        for (const char* b : kAvif)
+            if (std::memcmp(brand, b, 4) == 0)
+                return PictureFormat::Avif;
+        for (const char* b : kHeic)
+            if (std::memcmp(brand, b, 4) == 0)
+                return PictureFormat::Heic;
+        return PictureFormat::Unknown;
+    };
+    const PictureFormat major = brandFormat(p + 8);
+    if (major != PictureFormat::Unknown)
+        return major;
+    bool heif = std::memcmp(p + 8, "mif1", 4) == 0 || std::memcmp(p + 8, "msf1", 4) == 0;
+    for (uint64_t offset = 16; offset + 4 <= boxSize; offset += 4) {
+        const unsigned char* brand = r.Get(offset, 4);
+        if (!brand)
+            break;
+        const PictureFormat compatible = brandFormat(brand);
+        if (compatible != PictureFormat::Unknown)
+            return compatible;
+        heif = heif || std::memcmp(brand, "mif1", 4) == 0 || std::memcmp(brand, "msf1", 4) == 0;
+    }
+    return heif ? PictureFormat::Heic : PictureFormat::Unknown;
+}
+
+bool RecogniseAvif(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Avif; }
+bool RecogniseHeic(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Heic; }
 
 // The primary picture of a HEIF file held in memory that outlives this object.
 class HeifPrimary {
@@ -56,14 +96,14 @@ struct DecodedHeif {
     }
 };
 
-} // namespace
-
-PictureHeader ReadHeifHeader(ByteSource& source, PictureHeader header)
+// Ok with the primary picture's size (its stored size when that is larger than the
+// cropped picture), Damaged when libheif cannot read the file's structure.
+PictureHeader ReadHeifHeader(ByteReader& r, PictureHeader header)
 {
     header.status = HeaderStatus::Damaged;
     std::vector<unsigned char> bytes;
     try {
-        if (!ReadWholeSource(source, kMaxPictureFileBytes, bytes)) {
+        if (!ReadWholeSource(r.WholeSource(), kMaxPictureFileBytes, bytes)) {
             header.problem = "the file cannot be read whole";
             return header;
         }
@@ -100,7 +140,7 @@ PictureHeader ReadHeifHeader(ByteSource& source, PictureHeader header)
     return header;
 }
 
-bool DecodeHeif(const unsigned char* data, size_t size, wxImage& image)
+bool DecodeHeifFile(const unsigned char* data, size_t size, const PictureHeader&, wxImage& image)
 {
     HeifPrimary primary(data, size);
     const heif_image_handle* handle = primary.Handle();
@@ -147,3 +187,20 @@ bool DecodeHeif(const unsigned char* data, size_t size, wxImage& image)
     }
     return true;
 }
+
+PictureLoadResult DecodeHeif(const PictureToDecode& picture) { return DecodeWholeFile(picture, DecodeHeifFile); }
+
+constexpr PictureFileName kAvifFiles[] = {{"avif", "image/avif"}};
+constexpr PictureFileName kHeicFiles[] = {{"heic", "image/heic"}, {"heif", "image/heif"}};
+
+} // namespace
+
+extern const PictureFormatEntry kAvifFormat = {
+    PictureFormat::Avif, "AVIF", "an", FormatUse::Read, FileNames(kAvifFiles),
+    RecogniseAvif, ReadHeifHeader, DecodeHeif, nullptr,
+};
+
+extern const PictureFormatEntry kHeicFormat = {
+    PictureFormat::Heic, "HEIC", "a", FormatUse::Read, FileNames(kHeicFiles),
+    RecogniseHeic, ReadHeifHeader, DecodeHeif, nullptr,
+};

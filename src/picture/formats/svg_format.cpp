@@ -1,9 +1,10 @@
-#include "picture/svg_decoding.h"
+#include "picture/formats/svg_format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
@@ -11,8 +12,62 @@
 #include <wx/image.h>
 
 #include "picture/decoded_image.h"
+#include "picture/whole_file_decoding.h"
 
 namespace {
+
+constexpr int64_t kSvgDrawnLongSide = 1024;
+// The largest side cairo draws (its own limit); longer ones are refused as too large.
+constexpr int64_t kSvgMaxSide = 32767;
+// The largest SVG file read: the whole document is parsed before its size is known.
+constexpr uint64_t kMaxSvgFileBytes = uint64_t{64} << 20;
+
+// True when the first 4 KiB are text that opens an <svg> element, after an optional byte
+// order mark, white space, XML declaration, comments and document type declaration.
+bool RecogniseSvg(ByteReader& r)
+{
+    const size_t length = static_cast<size_t>(r.SizeUpTo(4096));
+    const unsigned char* p = r.Get(0, length);
+    if (!p)
+        return false;
+    const std::string text(reinterpret_cast<const char*>(p), length);
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    auto skipTo = [&](const char* end) {
+        const size_t found = text.find(end, pos);
+        pos = found == std::string::npos ? std::string::npos : found + std::strlen(end);
+        return pos != std::string::npos;
+    };
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++pos;
+        } else if (text.compare(pos, 5, "<?xml") == 0) {
+            if (!skipTo("?>"))
+                return false;
+        } else if (text.compare(pos, 4, "<!--") == 0) {
+            if (!skipTo("-->"))
+                return false;
+        } else if (text.compare(pos, 9, "<!DOCTYPE") == 0) {
+            // The declaration may hold an internal subset in brackets (entity definitions).
+            const size_t bracket = text.find('[', pos);
+            const size_t close = text.find('>', pos);
+            if (bracket != std::string::npos && bracket < close) {
+                pos = bracket;
+                if (!skipTo("]"))
+                    return false;
+            }
+            if (!skipTo(">"))
+                return false;
+        } else {
+            if (text.compare(pos, 4, "<svg") != 0 || pos + 4 >= text.size())
+                return false;
+            const char after = text[pos + 4];
+            return after == ' ' || after == '\t' || after == '\r' || after == '\n' || after == '>' || after == '/';
+        }
+    }
+    return false;
+}
+
 
 // A parsed SVG document, released with this object.
 class SvgDocument {
@@ -90,15 +145,14 @@ struct Surface {
     }
 };
 
-} // namespace
-
-PictureHeader ReadSvgHeader(ByteSource& source, PictureHeader header)
+// Parses the document: Ok with the size it will be drawn at (and kSvgMaxSide as the
+// format's largest side), Damaged when librsvg cannot read it or it has no area,
+// RefusedFormat for a file larger than kMaxSvgFileBytes.
+PictureHeader ReadSvgHeader(ByteReader& r, PictureHeader header)
 {
-    if (source.Size() > kMaxSvgFileBytes) {
-        header.status = HeaderStatus::RefusedFormat;
-        header.problem = "SVG files of more than 64 MB are not read";
-        return header;
-    }
+    ByteSource& source = r.WholeSource();
+    if (source.Size() > kMaxSvgFileBytes)
+        return Refused(header, "SVG files of more than 64 MB are not read");
     header.status = HeaderStatus::Damaged;
     std::vector<unsigned char> bytes;
     try {
@@ -128,8 +182,11 @@ PictureHeader ReadSvgHeader(ByteSource& source, PictureHeader header)
     return header;
 }
 
-bool DecodeSvg(const unsigned char* data, size_t size, int64_t width, int64_t height, wxImage& image)
+// Draws the document at the size its header gives, RGB with alpha where the drawing leaves
+// the background transparent.
+bool DecodeSvgFile(const unsigned char* data, size_t size, const PictureHeader& header, wxImage& image)
 {
+    const int64_t width = header.width, height = header.height;
     SvgDocument document(data, size);
     if (!document.Handle() || width <= 0 || height <= 0 || width > kSvgMaxSide ||
         height > kSvgMaxSide)
@@ -177,3 +234,14 @@ bool DecodeSvg(const unsigned char* data, size_t size, int64_t width, int64_t he
     DropAlphaIfOpaque(image);
     return true;
 }
+
+PictureLoadResult DecodeSvg(const PictureToDecode& picture) { return DecodeWholeFile(picture, DecodeSvgFile); }
+
+constexpr PictureFileName kSvgFiles[] = {{"svg", "image/svg+xml"}};
+
+} // namespace
+
+extern const PictureFormatEntry kSvgFormat = {
+    PictureFormat::Svg, "SVG", "an", FormatUse::Read, FileNames(kSvgFiles),
+    RecogniseSvg, ReadSvgHeader, DecodeSvg, nullptr,
+};

@@ -1,4 +1,4 @@
-#include "picture/tiff_data.h"
+#include "picture/formats/tiff_data.h"
 
 #include <algorithm>
 #include <cstring>

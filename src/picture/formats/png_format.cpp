@@ -1,13 +1,50 @@
-#include "picture/png_rows.h"
+#include "picture/formats/png_format.h"
 
 #include <cstring>
 
 #include <png.h>
 
 #include "common/row_feed.h"
+#include "picture/handler_decoding.h"
 #include "picture/page_release.h"
+#include "picture/row_decoder.h"
 
 namespace {
+
+const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+} // namespace
+
+bool HasPngSignatureAt(ByteReader& r, uint64_t offset) { return r.StartsWith(kPngSignature, 8, offset); }
+
+// The IHDR chunk that must follow the signature at `offset`.
+PictureHeader ReadPngHeaderAt(ByteReader& r, PictureHeader h, uint64_t offset)
+{
+    const unsigned char* p = r.Get(offset + 8, 18);
+    if (!p)
+        return Damaged(h, "the header is cut short");
+    if (Be32(p) != 13 || std::memcmp(p + 4, "IHDR", 4) != 0)
+        return Damaged(h, "the first chunk is not the picture header");
+    const uint32_t width = Be32(p + 8);
+    const uint32_t height = Be32(p + 12);
+    if (width == 0 || height == 0)
+        return Damaged(h, "the width or height is zero");
+    if (width > 0x7fffffffu || height > 0x7fffffffu)
+        return Damaged(h, "the width or height is out of range");
+    // Samples by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    static const int kSamples[7] = {1, 1, 3, 1, 2, 1, 4};
+    const int depth = p[16], colourType = p[17];
+    h.decodingBytesPerPixel = kSamples[colourType < 7 ? colourType : 6] * (depth > 8 ? 2 : 1);
+    return Sized(h, width, height);
+}
+
+namespace {
+
+bool RecognisePng(ByteReader& r) { return HasPngSignatureAt(r, 0); }
+
+PictureHeader ReadPngHeader(ByteReader& r, PictureHeader h) { return ReadPngHeaderAt(r, h, 0); }
+
+PictureLoadResult DecodePng(const PictureToDecode& picture) { return DecodeWithImageHandler(picture, wxBITMAP_TYPE_PNG); }
 
 // Rows read between two announcements.
 constexpr png_uint_32 kRowsPerAnnouncement = 16;
@@ -47,11 +84,27 @@ extern "C" void EscapePngError(png_structp png, png_const_charp)
 
 extern "C" void IgnorePngWarning(png_structp, png_const_charp) {}
 
-} // namespace
+class PngRowDecoder : public RowDecoder {
+public:
+    // `data` must stay alive and unchanged while the decoder is used; the caller drops it
+    // once the decoding is over, and the pages read are given back on the way.
+    PngRowDecoder(const unsigned char* data, size_t size);
+    ~PngRowDecoder() override;
+    PngRowDecoder(const PngRowDecoder&) = delete;
+    PngRowDecoder& operator=(const PngRowDecoder&) = delete;
+
+private:
+    // Reads the chunks up to the pixel data. False also for a picture with transparency
+    // or interlacing (see png_format.h).
+    bool ReadHeader(int& width, int& height) override;
+    bool DecodeRows(unsigned char* rgb, RowFeed& feed) override;
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 struct PngRowDecoder::State {
     MemoryInput input;
-    bool releaseRead = false;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_uint_32 width = 0;
@@ -71,10 +124,9 @@ struct PngRowDecoder::State {
     }
 };
 
-PngRowDecoder::PngRowDecoder(const unsigned char* data, size_t size, bool releaseRead) : m_state(new State)
+PngRowDecoder::PngRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
 {
     m_state->input = MemoryInput{data, size, 0, 0, false};
-    m_state->releaseRead = releaseRead;
 }
 
 PngRowDecoder::~PngRowDecoder()
@@ -125,9 +177,23 @@ bool PngRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
 {
     State& s = *m_state;
     // Only now: when Start() gives up, the library's handler reads the bytes again.
-    s.input.releasing = s.releaseRead;
+    s.input.releasing = true;
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     s.ReadRows(rgb, feed);
     return true;
 }
+
+std::unique_ptr<RowDecoder> MakePngRowDecoder(const unsigned char* data, size_t size)
+{
+    return std::make_unique<PngRowDecoder>(data, size);
+}
+
+constexpr PictureFileName kPngFiles[] = {{"png", "image/png"}};
+
+} // namespace
+
+extern const PictureFormatEntry kPngFormat = {
+    PictureFormat::Png, "PNG", "a", FormatUse::Read, FileNames(kPngFiles),
+    RecognisePng, ReadPngHeader, DecodePng, MakePngRowDecoder,
+};
