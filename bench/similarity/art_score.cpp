@@ -49,9 +49,17 @@ GreyImage ThemedReference(const GreyImage& picture, const CellGrid& grid, int co
     return ScaleTo(CellArea(toned, grid, columns, rows, static_cast<float>(ground)), width, height);
 }
 
-double ReadingSsim(const GreyImage& reference, const GreyImage& crop, double fontPixels)
+ReadingScores ScoreReading(const GreyImage& reference, const GreyImage& crop, double fontPixels)
 {
     const double scale = fontPixels / 13.0;
-    return MeanSsim(GaussianBlur(reference, kBlurSigmaAt13 * scale), GaussianBlur(crop, kBlurSigmaAt13 * scale),
-                    kWindowSigmaAt13 * scale);
+    const GreyImage seen = GaussianBlur(reference, kBlurSigmaAt13 * scale);
+    ReadingScores scores;
+    scores.ssim = MeanSsim(seen, GaussianBlur(crop, kBlurSigmaAt13 * scale), kWindowSigmaAt13 * scale);
+    double sum = 0;
+    for (float p : crop.pixels)
+        sum += p;
+    const GreyImage flat(crop.width, crop.height,
+                         static_cast<float>(crop.pixels.empty() ? 0 : sum / static_cast<double>(crop.pixels.size())));
+    scores.flat = MeanSsim(seen, flat, kWindowSigmaAt13 * scale);
+    return scores;
 }

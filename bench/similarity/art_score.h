@@ -43,5 +43,13 @@ GreyImage TextGridCrop(const RenderedArt& art, int columns, int rows, const Rend
 GreyImage ThemedReference(const GreyImage& picture, const CellGrid& grid, int columns, int rows,
                           const RenderProfile& profile, int width, int height);
 
+struct ReadingScores {
+    double ssim = 0;
+    // The same for a flat field of the crop's mean grey: what art that tells nothing but
+    // the overall brightness would score (SSIM rewards matching brightness in the
+    // picture's flat parts).
+    double flat = 0;
+};
+
 // SSIM of the two (same size) after the viewing blur, both sigmas scaled to `fontPixels`.
-double ReadingSsim(const GreyImage& reference, const GreyImage& crop, double fontPixels);
+ReadingScores ScoreReading(const GreyImage& reference, const GreyImage& crop, double fontPixels);

@@ -6,7 +6,7 @@
 namespace {
 struct Mean {
     size_t count = 0;
-    double ssim = 0, characters = 0, microsPerCell = 0, aspect = 0;
+    double ssim = 0, flatSsim = 0, characters = 0, microsPerCell = 0, aspect = 0;
     int reachUp = 0, reachDown = 0, mostMarks = 0;
     size_t rows = 0, rowsReaching = 0, boxes = 0, boxesOverLimit = 0;
     double largestShare = 0;
@@ -17,6 +17,7 @@ struct Mean {
             return;
         ++count;
         ssim += p.ssim;
+        flatSsim += p.flatSsim;
         aspect += p.aspect;
         characters += static_cast<double>(p.characters);
         microsPerCell += p.cells ? p.seconds * 1e6 / static_cast<double>(p.cells) : 0;
@@ -35,8 +36,9 @@ std::string Row(const std::string& first, const std::string& second, const Mean&
 {
     const double n = m.count ? static_cast<double>(m.count) : 1;
     char line[300];
-    int used = std::snprintf(line, sizeof line, "  %-14s %-18s %7.4f %8.0f %8.3f %6.3f %4d/%-4d %5.1f %5d",
-                             first.c_str(), second.c_str(), m.ssim / n, m.characters / n, m.microsPerCell / n,
+    int used = std::snprintf(line, sizeof line, "  %-14s %-18s %7.4f %6.3f %8.0f %8.3f %6.3f %4d/%-4d %5.1f %5d",
+                             first.c_str(), second.c_str(), m.ssim / n, m.flatSsim / n, m.characters / n,
+                             m.microsPerCell / n,
                              m.aspect / n, m.reachUp,
                              m.reachDown, m.rows ? 100.0 * static_cast<double>(m.rowsReaching) / static_cast<double>(m.rows) : 0,
                              m.mostMarks);
@@ -49,7 +51,8 @@ std::string Row(const std::string& first, const std::string& second, const Mean&
 std::string Header(const char* first, const char* second, bool pasted)
 {
     char line[300];
-    std::snprintf(line, sizeof line, "  %-14s %-18s %7s %8s %8s %6s %9s %5s %5s%s\n", first, second, "SSIM", "chars",
+    std::snprintf(line, sizeof line, "  %-14s %-18s %7s %6s %8s %8s %6s %9s %5s %5s%s\n", first, second, "SSIM",
+                  "flat", "chars",
                   "us/cell", "aspect", "reach u/d", "%>2px", "marks", pasted ? "  boxes  over fullest" : "");
     return line;
 }
@@ -98,7 +101,8 @@ void PrintModeTable(std::ostream& out, const ModeFigures& mode)
 
 void PrintSummary(std::ostream& out, const std::vector<ModeFigures>& modes)
 {
-    out << "means per profile, mode and set (reach, marks, fullest: the most over the set; aspect: the drawn\n"
+    out << "means per profile, mode and set (flat: SSIM of a flat field of the drawing's mean grey, what\n"
+           "brightness alone scores; reach, marks, fullest: the most over the set; aspect: the drawn\n"
            "grid's height / width over the picture region's; %>2px: rows whose ink reaches more than 2 px into a\n"
            "neighbour's line box; over: boxes over the place's limit; fullest: the fullest box's count / the limit)\n"
         << Header("profile", "mode / set", true);

@@ -12,6 +12,7 @@ struct PictureFigures {
     bool ok = false;     // false: the converter or the drawing failed (`problem` says why)
     std::string problem;
     double ssim = 0;
+    double flatSsim = 0;   // SSIM of a flat field of the drawing's mean grey
     size_t characters = 0; // code points of the art's rows, marks included
     size_t rows = 0;
     size_t cells = 0; // rows x grid columns

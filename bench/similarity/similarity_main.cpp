@@ -218,7 +218,9 @@ struct Bench {
                                    (workDir / (figures.picture + "-" + mode.name + "-crop.png")).string().c_str());
         const GreyImage reference = ThemedReference(grey, grid, columns, rowCount, profile, crop.width, crop.height);
         const double fontPixels = webView && webView->FontPixels() > 0 ? webView->FontPixels() : profile.fontPixels;
-        figures.ssim = ReadingSsim(reference, crop, fontPixels);
+        const ReadingScores scores = ScoreReading(reference, crop, fontPixels);
+        figures.ssim = scores.ssim;
+        figures.flatSsim = scores.flat;
         figures.aspect = (static_cast<double>(crop.height) / crop.width) /
                          (static_cast<double>(rowCount * grid.stepY) / (columns * grid.stepX));
         for (const RowReach& reach : art.rows) {
