@@ -236,6 +236,28 @@ struct Bench {
     }
 };
 
+// The family fontconfig gives for `family` with the fonts of `fontConfig`.
+std::string MatchedFamily(const fs::path& fontConfig, const std::string& family)
+{
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(fontConfig.c_str()), FcTrue);
+    FcConfigBuildFonts(config);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string matched = "nothing";
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        matched = reinterpret_cast<const char*>(name);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return matched;
+}
+
 // The layout a profile gives, for the table's heading.
 std::string Describe(const RenderProfile& profile, const TargetRenderer* pango, const fs::path& fontConfig)
 {
@@ -246,7 +268,8 @@ std::string Describe(const RenderProfile& profile, const TargetRenderer* pango, 
              << profile.lineHeight << " px, ascent " << pango->Ascent() << " + descent " << pango->Descent()
              << " px, \".\" advance " << pango->Advance() << " px";
     } else {
-        text << "WebKitGTK drawing the window's document";
+        text << "WebKitGTK drawing the window's document (fontconfig gives " << MatchedFamily(fontConfig, "Verdana")
+             << " for its Verdana)";
     }
     text << "; " << (profile.dark ? "dark" : "light") << " theme (text " << profile.text.red << ","
          << profile.text.green << "," << profile.text.blue << " on " << profile.background.red << ","
@@ -383,6 +406,8 @@ int main(int argc, char** argv)
                 }
             }
         }
+        if (webView)
+            std::cout << "laid out by the web view: " << webView->Layout() << "\n\n";
         for (size_t m = first; m < results.size(); ++m)
             PrintModeTable(std::cout, results[m]);
         const fs::path montagePath = options.out / ("montage-" + profile.name + ".png");

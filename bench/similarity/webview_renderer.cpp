@@ -1,5 +1,6 @@
 #include "webview_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -111,6 +112,10 @@ bool WebViewRenderer::Render(const std::string& document, int rows, const Render
     art.pitch = Number(fields, "pitch");
     art.advance = Number(fields, "advance");
     m_fontPixels = Number(fields, "font_size");
+    m_advance[0] = std::min(m_advance[0], art.advance);
+    m_advance[1] = std::max(m_advance[1], art.advance);
+    m_pitch[0] = std::min(m_pitch[0], art.pitch);
+    m_pitch[1] = std::max(m_pitch[1], art.pitch);
     const double spreadTop = Number(fields, "spread_top");
     const double spreadPitch = Number(fields, "spread_pitch");
     art.page = ReadGreyPng(snapshot);
@@ -130,4 +135,21 @@ bool WebViewRenderer::Render(const std::string& document, int rows, const Render
                                     profile.background.Luma(), profile.text.Luma()));
     }
     return true;
+}
+
+std::string WebViewRenderer::Layout() const
+{
+    if (m_advance[1] == 0)
+        return "nothing drawn";
+    const auto range = [](const double (&r)[2]) {
+        std::ostringstream text;
+        text << r[0];
+        if (r[1] != r[0])
+            text << ".." << r[1];
+        return text.str();
+    };
+    std::ostringstream text;
+    text << "base character advance " << range(m_advance) << " px, line boxes " << range(m_pitch) << " px, font "
+         << m_fontPixels << " px";
+    return text.str();
 }

@@ -23,10 +23,15 @@ public:
 
     // The last answer's font size in pixels, as the page computed it.
     double FontPixels() const { return m_fontPixels; }
+    // The layout over all documents drawn so far, e.g. "advance 4 px, line boxes 15 px, font 13 px"
+    // (a range where documents differed).
+    std::string Layout() const;
 
 private:
     pid_t m_child = -1;
     FILE* m_requests = nullptr;
     FILE* m_answers = nullptr;
     double m_fontPixels = 0;
+    double m_advance[2] = {1e9, 0}; // least and most
+    double m_pitch[2] = {1e9, 0};
 };
