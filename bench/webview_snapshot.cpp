@@ -12,16 +12,16 @@
 // where X, Y is the top-left corner of the first line box, P the distance from one line box
 // to the next, H the height of a line's text (its content area), A the advance of the base
 // character (the first character of the art) measured on a run of 100 of them, N the lines
-// of the art, uniform whether every line stood P from the previous; Y' and P' the same in
-// the spread page (the line box there is the first P pixels of each spread line's text
-// centred as in the page); S the computed font size in pixels. Or "error MESSAGE".
+// of the art, uniform whether every line stood P from the previous; Y' and P' the top of
+// the first line box and the distance between line boxes in the spread page (each line box
+// P high, placed around its text as in the page); S the computed font size in pixels. Or
+// "error MESSAGE".
 // Runs on a display (under Xvfb in bench/similarity.sh); the font set is the process's
 // fontconfig (FONTCONFIG_FILE), inherited by the web process.
 //   webview_snapshot < requests
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -198,7 +198,6 @@ public:
         m_document = request.substr(0, tab1);
         m_snapshotPath = request.substr(tab1 + 1, tab2 - tab1 - 1);
         m_spreadPath = request.substr(tab2 + 1);
-        m_answer.clear();
         gchar* uri = g_filename_to_uri(m_document.c_str(), nullptr, nullptr);
         if (!uri) {
             Answer("error not an absolute path: " + m_document);
@@ -396,7 +395,7 @@ private:
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
     bool m_waiting = false;
-    std::string m_document, m_snapshotPath, m_spreadPath, m_answer;
+    std::string m_document, m_snapshotPath, m_spreadPath;
     PageLines m_page;
     double m_top = 0, m_pitch = 0, m_advance = 0, m_spreadTop = 0, m_spreadPitch = 0;
     bool m_uniform = false;

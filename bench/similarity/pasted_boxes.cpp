@@ -55,9 +55,9 @@ PastedBoxes ReadPastedBoxes(const std::string& utf8)
         while (!rows.empty() && rows.back().empty())
             rows.pop_back();
         std::string text;
-        for (const std::string& row : rows) {
-            text += (text.empty() && &row == &rows.front() ? "" : "\n") + row;
-            pasted.rows.push_back(row);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            text += (r == 0 ? "" : "\n") + rows[r];
+            pasted.rows.push_back(rows[r]);
         }
         pasted.boxes.push_back(text);
     }

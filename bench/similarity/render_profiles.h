@@ -33,7 +33,9 @@ struct RenderProfile {
 };
 
 // window-dejavu, window-noto (the web view; DejaVu Sans alone or with Noto Sans installed),
-// window-pango (the document's font drawn with Pango, not by default), discord, mastodon,
+// window-pango (the document's font drawn with Pango, as the benchmark drew it before it
+// asked the web view; fractional advances where the web view's are whole pixels; not by
+// default), discord, mastodon,
 // telegram, twitch, bluesky.
 const std::vector<RenderProfile>& RenderProfiles();
 const RenderProfile* FindRenderProfile(const std::string& name);

@@ -88,11 +88,9 @@ RenderedArt TargetRenderer::Render(const std::vector<std::string>& rows, int col
     const double line = m_profile.lineHeight;
     // Room above and below the rows for the ink that leaves them: as much as the rows reach.
     int reachUp = 0, reachDown = 0;
-    std::vector<PangoRectangle> inks;
     for (const std::string& row : rows) {
         PangoRectangle ink, logical;
         pango_layout_get_pixel_extents(Layout(row).get(), &ink, &logical);
-        inks.push_back(ink);
         // Ink relative to the line box: the layout's top sits at baseline - layout baseline.
         reachUp = std::max(reachUp, -ink.y);
         reachDown = std::max(reachDown, ink.y + ink.height);

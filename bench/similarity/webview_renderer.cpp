@@ -107,6 +107,9 @@ bool WebViewRenderer::Render(const std::string& document, int rows, const Render
         return false;
     }
     const auto fields = Fields(answer);
+    if (fields.count("uniform") && fields.at("uniform") != "1")
+        std::fprintf(stderr, "note: the lines of %s do not stand evenly apart; the text grid is taken from the "
+                             "first and the last\n", document.c_str());
     art.left = Number(fields, "left");
     art.top = Number(fields, "top");
     art.pitch = Number(fields, "pitch");
