@@ -17,19 +17,16 @@ dir=${1:?usage: prepare_fonts.sh DIR}
 [ -f "$dir/.ready" ] && exit 0
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-packages=(fonts-dejavu-core fonts-noto-core fonts-roboto-unhinted fonts-inter)
-(cd "$work" && { apt-get download "${packages[@]}" >/dev/null 2>&1 || { apt-get update -q >/dev/null; apt-get download "${packages[@]}" >/dev/null; }; })
-for deb in "$work"/*.deb; do dpkg -x "$deb" "$work/x"; done
-fonts=$work/x/usr/share/fonts
-rm -rf "$dir"/{dejavu,noto,noto-sans,roboto,inter,cache}
-mkdir -p "$dir"/{dejavu,noto,noto-sans,roboto,inter,cache,copyright}
+"$(dirname "$0")/../scripts/fetch_fonts.sh" "$dir/packages"
+fonts=$dir/packages/fonts
+rm -rf "$dir"/{dejavu,noto,noto-sans,roboto,inter,cache,copyright}
+mkdir -p "$dir"/{dejavu,noto,noto-sans,roboto,inter,cache}
 cp "$fonts"/truetype/dejavu/DejaVuSans*.ttf "$fonts"/truetype/dejavu/DejaVuSerif*.ttf "$dir/dejavu/"
 cp "$fonts"/truetype/noto/*.ttf "$dir/noto/"
 cp "$fonts"/truetype/noto/NotoSans-{Regular,Bold,Italic,BoldItalic}.ttf "$dir/noto-sans/"
 cp "$fonts"/truetype/roboto/unhinted/RobotoTTF/Roboto-*.ttf "$dir/roboto/"
 cp "$fonts"/opentype/inter/Inter-*.otf "$dir/inter/"
-for p in "${packages[@]}"; do cp "$work/x/usr/share/doc/$p/copyright" "$dir/copyright/$p"; done
+cp -r "$dir/packages/copyright" "$dir/copyright"
 
 # One fontconfig file per setting: its folders, a private cache, the machine's rules.
 write_conf() {
