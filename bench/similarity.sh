@@ -21,7 +21,8 @@
 #   -o  folder for montages, documents, snapshots and pictures (default: BUILD_DIR/similarity)
 #   -r  runs per conversion, the best wall time counts (default: 3)
 #   -P  a profile (repeatable; default: all but window-pango)
-#   -m  a mode, NAME=ARGS (repeatable; default: as-drawn, photo (--photo), bw (--bw))
+#   -m  a mode, NAME=ARGS (repeatable; default: as-drawn, photo (--photo), bw (--bw)); an argument @place
+#       stands for the profile's place, as in -m fit="--photo --fit-font @place"
 # The picture sets and fonts are prepared into BUILD_DIR/bench-pictures, bench-skimage and bench-fonts
 # (quick when ready). The web view profiles run under xvfb-run when there is no display.
 set -euo pipefail

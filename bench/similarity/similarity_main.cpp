@@ -77,11 +77,20 @@ std::vector<fs::path> PngFiles(const fs::path& dir)
     return files;
 }
 
-// The cell grid a mode's arguments give: the grid sliders and the border option.
-CellGrid GridOf(const BenchMode& mode)
+// The cell grid the converter's arguments give: the grid settings, the font profile the
+// marks are fitted to (its cells take the font's proportions) and the border option.
+CellGrid GridOf(const BenchMode& mode, const std::vector<std::string>& args)
 {
-    const CellSteps steps = ComputeCellSteps(OptionValue(mode, "--width", static_cast<int>(kGridRange.maximum)),
-                                             OptionValue(mode, "--height", static_cast<int>(kGridRange.maximum)));
+    PictureSettings settings;
+    settings.gridWidth = OptionValue(mode, "--width", static_cast<int>(kGridRange.maximum));
+    settings.gridHeight = OptionValue(mode, "--height", static_cast<int>(kGridRange.maximum));
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--fit-font") {
+            if (const FontProfileSetting* profile = FindFontProfile(args[i + 1]))
+                settings.fontProfile = profile->id;
+        }
+    }
+    const CellSteps steps = CellStepsFor(settings);
     CellGrid grid;
     grid.stepX = steps.horizontal;
     grid.stepY = steps.vertical;
@@ -110,9 +119,14 @@ size_t BaseCharacters(const std::string& row)
 }
 
 // The converter's arguments for a profile: the window's document, or text (boxes for a target).
+// An argument "@place" stands for the place's font profile: the target, or "document".
 std::vector<std::string> ConverterArgs(const BenchMode& mode, const RenderProfile& profile)
 {
     std::vector<std::string> args = mode.converterArgs;
+    for (std::string& arg : args) {
+        if (arg == "@place")
+            arg = profile.target.empty() ? "document" : profile.target;
+    }
     if (profile.renderer == Renderer::Pango)
         args.insert(args.end(), {"--format", "text"});
     if (!profile.target.empty())
@@ -185,7 +199,7 @@ struct Bench {
         }
         // The converter leaves out blank rows at the end (the border below): they show as
         // empty lines all the same.
-        const CellGrid grid = GridOf(mode);
+        const CellGrid grid = GridOf(mode, ConverterArgs(mode, profile));
         while (static_cast<int>(rows.size()) < grid.Rows(grey.height))
             rows.emplace_back();
         size_t widest = 0;

@@ -9,6 +9,16 @@ const FontProfileSetting kFontProfileSettings[kFontProfileCount] = {
     {FontProfileId::Bluesky, "bluesky", "Inter", 15, 20},
 };
 
+int CombiningClass(int index)
+{
+    // In footprint list order: U+0315, U+031B, U+0340, U+0341, U+0358, U+0321, U+0322,
+    // U+0327, U+0328, U+0334, U+0335, U+0336, U+034F, U+035C, U+035D, U+035E, U+035F,
+    // U+0360, U+0362, U+0338, U+0337, U+0361.
+    static const int kClasses[22] = {232, 216, 230, 230, 232, 202, 202, 202, 202, 1, 1,
+                                     1,   0,   233, 234, 234, 233, 234, 233, 1, 1, 234};
+    return index >= 0 && index < 22 ? kClasses[index] : 0;
+}
+
 const FontProfileSetting* FindFontProfile(const std::string& name)
 {
     for (const FontProfileSetting& profile : kFontProfileSettings) {

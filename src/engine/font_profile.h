@@ -54,7 +54,12 @@ struct MeasuredFontProfile {
     int8_t followShiftY[22][22];
 };
 
-// Where the marks of a stack land: the k-th follows the nearest mark before it on its own
+// The Unicode canonical combining class of mark `index` of the footprint list. Renderers put
+// the marks of a stack in the order of their classes (keeping the order of marks of one
+// class) before they place them.
+int CombiningClass(int index);
+
+// Where the marks of a stack land (the marks in the order renderers place them: by class): the k-th follows the nearest mark before it on its own
 // side (by that pair's shift from where it lands then), or stands on the base when none
 // is. Offsets from each mark's own place on the base, in pixels.
 struct StackOffset {

@@ -165,6 +165,13 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
             const MeasuredMark& mark = m_profile.marks[m];
             if (mark.side == MarkSide::None || mark.takesWidth || mark.width == 0)
                 continue;
+            // Renderers sort a stack's marks by class before they place them: a mark of a lower
+            // class than one already on its side would go beneath it and move it.
+            bool goesOnTop = true;
+            for (int j = 0; j < count && goesOnTop; ++j)
+                goesOnTop = m_profile.marks[stack[j]].side != mark.side || CombiningClass(stack[j]) <= CombiningClass(m);
+            if (!goesOnTop)
+                continue;
             const StackOffset offset = FollowingOffset(m_profile, stack, offsets, count, m);
             const int top = mark.top + offset.y;
             // The room the line leaves: a stack may not grow into the next line's box.
@@ -186,6 +193,8 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
         ++count;
     }
 
+    // Written in the order renderers place them (the order of each side stays).
+    std::stable_sort(stack, stack + count, [](int a, int b) { return CombiningClass(a) < CombiningClass(b); });
     size_t length = 0;
     out[length++] = fill;
     for (int k = 0; k < count; ++k)

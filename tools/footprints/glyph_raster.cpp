@@ -105,6 +105,28 @@ PangoLayoutRun* FirstRun(PangoLayout* layout)
 
 } // namespace
 
+std::vector<GlyphPlace> GlyphDrawer::PlaceGlyphs(const FontSetting& font, const std::string& utf8) const
+{
+    std::vector<GlyphPlace> places;
+    PangoLayout* layout = MakeLayout(m_impl->context, font, utf8);
+    PangoLayoutRun* run = FirstRun(layout);
+    if (run != nullptr) {
+        int x = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+            GlyphPlace place;
+            place.x = static_cast<double>(x + info.geometry.x_offset) / PANGO_SCALE;
+            place.y = static_cast<double>(info.geometry.y_offset) / PANGO_SCALE;
+            place.advance = static_cast<double>(info.geometry.width) / PANGO_SCALE;
+            place.glyph = info.glyph;
+            places.push_back(place);
+            x += info.geometry.width;
+        }
+    }
+    g_object_unref(layout);
+    return places;
+}
+
 GlyphPlace GlyphDrawer::PlaceGlyph(const FontSetting& font, const std::string& utf8, int index) const
 {
     PangoLayout* layout = MakeLayout(m_impl->context, font, utf8);
@@ -117,6 +139,7 @@ GlyphPlace GlyphDrawer::PlaceGlyph(const FontSetting& font, const std::string& u
         place.x = static_cast<double>(x + run->glyphs->glyphs[index].geometry.x_offset) / PANGO_SCALE;
         place.y = static_cast<double>(run->glyphs->glyphs[index].geometry.y_offset) / PANGO_SCALE;
         place.advance = static_cast<double>(run->glyphs->glyphs[index].geometry.width) / PANGO_SCALE;
+        place.glyph = run->glyphs->glyphs[index].glyph;
     }
     g_object_unref(layout);
     return place;

@@ -44,6 +44,7 @@ struct GlyphPlace {
     double x = 0;
     double y = 0;
     double advance = 0; // how far the glyph moves the pen
+    unsigned glyph = 0; // the font's glyph
 };
 
 class GlyphDrawer {
@@ -62,6 +63,8 @@ public:
     GlyphRaster DrawGlyph(const FontSetting& font, const std::string& utf8, int index, int originX, int lineTop,
                           int width, int height) const;
     GlyphPlace PlaceGlyph(const FontSetting& font, const std::string& utf8, int index) const;
+    // Every glyph of the shaped text, in the order shaping left them (marks sorted by class).
+    std::vector<GlyphPlace> PlaceGlyphs(const FontSetting& font, const std::string& utf8) const;
     LineGeometry Measure(const FontSetting& font, const std::string& utf8) const;
 
 private:

@@ -94,6 +94,16 @@ public:
         return Crop(m_drawer.DrawGlyph(m_font, text, index, kMarginX, kMarginY, 2 * kMarginX + 64, 2 * kMarginY + 64));
     }
     GlyphPlace Place(const std::string& text, int index) const { return m_drawer.PlaceGlyph(m_font, text, index); }
+    // Where the `occurrence`-th glyph `glyph` of the shaped text lands (shaping sorts marks
+    // by class, so the glyph index need not be the character's).
+    GlyphPlace PlaceOf(const std::string& text, unsigned glyph, int occurrence) const
+    {
+        for (const GlyphPlace& place : m_drawer.PlaceGlyphs(m_font, text)) {
+            if (place.glyph == glyph && occurrence-- == 0)
+                return place;
+        }
+        return GlyphPlace();
+    }
     LineGeometry Geometry(const std::string& text) const { return m_drawer.Measure(m_font, text); }
 
 private:
@@ -148,7 +158,7 @@ ProfileMeasure MeasureProfile(const GlyphDrawer& drawer, const FontProfileSettin
         for (int b = 0; b < kFootprintCount; ++b) {
             const std::string second = Utf8(static_cast<char32_t>(GlyphFootprintMark(b)));
             const GlyphPlace alone = measurer.Place("." + second, 1);
-            const GlyphPlace after = measurer.Place("." + first + second, 2);
+            const GlyphPlace after = measurer.PlaceOf("." + first + second, alone.glyph, a == b ? 1 : 0);
             m.shiftX[a][b] = static_cast<int>(std::lround(after.x - alone.x));
             m.shiftY[a][b] = static_cast<int>(std::lround(after.y - alone.y));
         }
@@ -246,9 +256,13 @@ void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
             stack.push_back(mark);
             text += Utf8(static_cast<char32_t>(GlyphFootprintMark(mark)));
         }
+        // Shaping sorts the marks by class (stably): the model places them in that order.
+        std::stable_sort(stack.begin(), stack.end(), [](int a, int b) { return CombiningClass(a) < CombiningClass(b); });
         std::vector<int> offsetX(depth, 0), offsetY(depth, 0);
+        std::vector<int> seen(kFootprintCount, 0);
         for (int k = 0; k < depth; ++k) {
             const int mark = stack[k];
+            const int occurrence = seen[mark]++;
             if (m.sides[mark] == MarkSide::None)
                 continue;
             for (int j = k - 1; j >= 0; --j) {
@@ -259,7 +273,7 @@ void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
                 break;
             }
             const GlyphPlace alone = measurer.Place("." + Utf8(static_cast<char32_t>(GlyphFootprintMark(mark))), 1);
-            const GlyphPlace real = measurer.Place(text, k + 1);
+            const GlyphPlace real = measurer.PlaceOf(text, alone.glyph, occurrence);
             const double distance = std::hypot(real.x - (alone.x + offsetX[k]), real.y - (alone.y + offsetY[k]));
             total += distance;
             largest = std::max(largest, distance);
