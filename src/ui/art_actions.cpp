@@ -5,11 +5,11 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/status_text.h"
 #include "output/document_format.h"
 #include "output/document_saving.h"
 #include "ui/art_export.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace {

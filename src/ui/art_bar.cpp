@@ -14,9 +14,9 @@
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/status_text.h"
 #include "output/show_html_document.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 #include "ui/run_report.h"
 

@@ -18,11 +18,11 @@
 #include <wx/statusbr.h>
 #include <wx/window.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/grid_size.h"
 #include "engine/status_text.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
+#include "ui/conversion_settings.h"
 #include "ui/ending_jobs.h"
 #include "ui/krevo_frame.h"
 #include "ui/picture_reader.h"

@@ -16,8 +16,8 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/reading_preview.h"
+#include "ui/conversion_settings.h"
 #include "ui/ending_jobs.h"
 #include "ui/krevo_frame.h"
 #include "ui/picture_reader.h"

@@ -17,9 +17,9 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
 #include "output/web_control.h"
+#include "ui/conversion_settings.h"
 #include "ui/panel_controls.h"
 #include "ui/picture_reader.h"
 

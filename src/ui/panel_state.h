@@ -5,9 +5,9 @@
 
 #include <iterator>
 
-#include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
+#include "ui/conversion_settings.h"
 
 // The Paste into choice's last entry, after kPasteTargets: a number of characters.
 constexpr int kCustomTargetIndex = static_cast<int>(std::size(kPasteTargets));

@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 #include "ui/panel_state.h"
 

@@ -14,7 +14,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/grid_size.h"
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 #include "ui/run_report.h"
 

@@ -9,9 +9,9 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
 #include "engine/status_text.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 #include "ui/panel_controls.h"
 #include "ui/run_report.h"

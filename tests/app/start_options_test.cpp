@@ -24,9 +24,9 @@
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "app/titled_log.h"
-#include "engine/conversion_settings.h"
 #include "support/gui_test_util.h"
 #include "support/program_run.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 #include "ui/settings_file.h"
 

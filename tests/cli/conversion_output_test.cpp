@@ -15,7 +15,6 @@
 #include "cli/cli_run.h"
 #include "cli/cli_test_support.h"
 #include "picture/picture_input.h"
-#include "engine/conversion_settings.h"
 #include "output/html_document.h"
 
 namespace {

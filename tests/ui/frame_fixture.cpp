@@ -20,9 +20,9 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace krevo_test {
@@ -388,13 +388,14 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     options.blur = settings.blur;
     options.widthSlider = settings.width;
     options.heightSlider = settings.height;
-    conversionSettings.fillChar = settings.fill;
-    conversionSettings.tintThreshold = 55 - settings.tint;
-    RunConversion(source, options, host, conversionSettings);
+    RunState state;
+    state.fillChar = settings.fill;
+    state.tintThreshold = 55 - settings.tint;
+    RunConversion(source, options, host, state);
     Reference reference;
-    reference.text = conversionSettings.outputText;
-    reference.markCount = conversionSettings.markCount;
-    reference.charCount = conversionSettings.charCount;
+    reference.text = state.outputText;
+    reference.markCount = state.markCount;
+    reference.charCount = state.charCount;
     reference.messages = host.live.reportCount;
     reference.message = host.live.reportedMessage;
     return reference;

@@ -165,7 +165,6 @@ protected:
     // Puts `settings` on the panel the way a user would.
     void ApplySettings(const PanelSettings& settings);
     // Runs the engine on `source` with `settings`, as the reference for a window run.
-    // Overwrites the run fields of conversionSettings.
     struct Reference {
         wxString text;
         double markCount = 0;

@@ -21,11 +21,11 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace krevo_test {

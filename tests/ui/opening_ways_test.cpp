@@ -21,10 +21,10 @@
 #include <wx/timer.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 #include "ui/no_preselection.h"

@@ -21,12 +21,12 @@
 #include <wx/spinctrl.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/paste_target.h"
 #include "output/document_format.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 

@@ -17,10 +17,10 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/reading_preview.h"
 #include "engine/run_settings.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 #include "ui/view_fit.h"

@@ -10,9 +10,9 @@
 #include <wx/button.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 #include "ui/preview_zoom.h"

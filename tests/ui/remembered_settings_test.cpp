@@ -21,9 +21,9 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 #include "ui/opening_support.h"

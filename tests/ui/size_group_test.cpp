@@ -15,11 +15,11 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/run_settings.h"
 #include "engine/status_text.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 
