@@ -9,27 +9,13 @@
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
 
-#include "engine/grid_size.h"
-#include "engine/image_preparation.h"
 #include "engine/run_settings.h"
 #include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
+#include "ui/panel_model.h"
 #include "ui/run_report.h"
 
 namespace {
-// The size of the art for the estimate label. With Columns or Rows, the grid of the
-// picture scaled to them; without, the picture's own size divided by the cell steps, as
-// the label has always counted.
-GridSize EstimatedGrid(const wxImage& picture, const RunSettings& settings)
-{
-    if (settings.columns != kNoSize || settings.rows != kNoSize) {
-        const wxSize scaled = ScaledPictureSize(picture.GetWidth(), picture.GetHeight(), settings);
-        return GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
-    }
-    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
-    return GridSize{picture.GetWidth() / steps.horizontal, picture.GetHeight() / steps.vertical};
-}
-
 // The slider's share of its range, truncated: 0 at the coarsest grid, 100 at the finest.
 wxString SizePercentText(int sliderValue)
 {
@@ -104,30 +90,12 @@ void KrevoImgFrame::RefreshEstimateLabel()
         return;
     }
     const RunSettings settings = PanelSettings();
-    const GridSize grid = EstimatedGrid(picture, settings);
-    StaticTextLabel->SetLabel(
-        wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
-                         grid.columns, grid.rows));
+    StaticTextLabel->SetLabel(EstimateText(picture, settings));
     const bool sameArt = m_art.complete && MakeTheSameArt(m_art.settings, settings);
     StaticTextCharacters->SetLabel(sameArt ? CharactersWithMarksText(m_art.charCount) : wxString());
 }
 
 RunSettings KrevoImgFrame::PanelSettings() const
 {
-    RunSettings settings;
-    settings.border = CheckBoxBorder->GetValue();
-    settings.blur = CheckBoxBlur->GetValue();
-    settings.widthSlider = SliderWidth->GetValue();
-    settings.heightSlider = SliderHeight->GetValue();
-    ReadPictureGroup(settings);
-    ReadSizeGroup(settings);
-    ReadPasteGroup(settings);
-    settings.tintThreshold = conversionSettings.tintThreshold;
-    settings.fillChar = conversionSettings.fillChar;
-    settings.speedMode = CheckBoxSpeed->GetValue();
-    settings.blockMode = CheckBoxCrop->GetValue();
-    settings.splitLines = CheckBoxSplit->GetValue();
-    settings.splitMaximum = SpinCtrlSplit->GetValue();
-    settings.showPreview = CheckBoxPre->GetValue();
-    return settings;
+    return RunSettingsOf(CurrentPanelState());
 }
