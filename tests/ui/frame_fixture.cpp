@@ -24,6 +24,8 @@
 #include "support/gui_test_util.h"
 #include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_opener.h"
+#include "ui/run_controller.h"
 
 namespace krevo_test {
 
@@ -218,7 +220,7 @@ void FrameTest::OpenFrame(const wxString& settingsPath)
         return nextPath;
     });
     frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
-        messages.push_back({text, caption, frame->IsConverting()});
+        messages.push_back({text, caption, frame->Runs().IsConverting()});
     });
     if (!settingsPath.empty())
         frame->UseSettingsFile(settingsPath);
@@ -319,14 +321,17 @@ bool FrameTest::WaitForRun(int timeoutMs)
 {
     const bool over =
         PumpRunEvents(
-        [this] { return !frame->IsReadingPicture() && !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
+        [this] {
+            return !frame->Opener().IsReading() && !frame->Runs().IsConverting() && !frame->Runs().IsSettling();
+        },
+        timeoutMs);
     EXPECT_TRUE(over) << "the run did not end";
     return over;
 }
 
 bool FrameTest::WaitForReading(int timeoutMs)
 {
-    const bool read = PumpRunEvents([this] { return !frame->IsReadingPicture(); }, timeoutMs);
+    const bool read = PumpRunEvents([this] { return !frame->Opener().IsReading(); }, timeoutMs);
     EXPECT_TRUE(read) << "the picture is still being read";
     return read;
 }
@@ -415,6 +420,11 @@ void FrameTest::PressKeys(const std::string& keys)
     PumpEventsFor(100);
     const std::string press = "xdotool key " + keys;
     ASSERT_EQ(std::system(press.c_str()), 0) << press;
+}
+
+wxWindow* FrameTest::FrameWindow() const
+{
+    return frame;
 }
 
 KrevoWebControl* FrameTest::Preview() const

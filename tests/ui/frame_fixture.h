@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include "engine/conversion_run.h"
 #include "engine/live_settings.h"
@@ -178,6 +179,18 @@ protected:
     // window focused: real key presses, which go to whatever control has the focus. The
     // window is given a title no other window has, so that it is the one focused.
     void PressKeys(const std::string& keys);
+
+    // A control of one of the window's panes, found by its window name: for looking at what
+    // the pane shows (its value, label, enabled state); the pane is driven through its
+    // methods.
+    template <typename Control>
+    Control* PaneControl(const char* name) const
+    {
+        auto* control = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, FrameWindow()));
+        EXPECT_NE(control, nullptr) << "no control " << name;
+        return control;
+    }
+    wxWindow* FrameWindow() const;
 
     KrevoWebControl* Preview() const;
     // Waits until the preview has been handed more than `loadsBefore` documents and has
