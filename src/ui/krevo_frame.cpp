@@ -644,7 +644,13 @@ void KrevoImgFrame::PictureReplaced()
 {
     // No run of the old picture goes on, and the new one's art follows the panel as it
     // stands from now on.
-    m_runs->Retire();
+    if (m_runs->IsConverting()) {
+        m_runs->Retire();
+        ShowButtonState();
+        Gauge1->SetValue(0);
+        OnArtChanged();
+    }
+    m_runs->StopSettling();
     m_runs->FollowFrom(m_model.Settings());
 }
 

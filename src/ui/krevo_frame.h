@@ -75,11 +75,6 @@ public:
     // The art, or the box chosen in the art bar, as plain text: what Copy puts on the
     // clipboard. Empty when there is no art.
     std::string ChosenArtText() const;
-    // Puts ChosenArtText() on the clipboard and says so in the status bar.
-    void CopyArt();
-    // Writes the art to `path` as text or as the document, by the name's extension, and
-    // says in the status bar where it went or what went wrong.
-    void SaveArt(const wxString& path);
 
     // The file prompt, the Save As prompt and the error message box, replaceable (for
     // tests); an empty path cancels.
@@ -135,6 +130,11 @@ private:
     void ShowKeptArt();
     void OnCopy();
     void OnSaveAs();
+    // Puts ChosenArtText() on the clipboard and says so in the status bar.
+    void CopyArt();
+    // Writes the art to `path` as text or as the document, by the name's extension, and
+    // says in the status bar where it went or what went wrong.
+    void SaveArt(const wxString& path);
 
     // Pictures: one read (or not) is kept and converted.
     void OnPictureRead(const ReadPicture& read);

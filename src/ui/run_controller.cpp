@@ -38,8 +38,7 @@ bool RunController::IsRunning() const
 
 void RunController::Start(const wxImage& picture, const RunSettings& settings, const wxString& pictureWarning)
 {
-    m_settleTimer.Stop();
-    Abandon();
+    Retire();
     m_art = KeptArt();
     // The text of the art kept goes now rather than when the run's text replaces it.
     wxString().swap(conversionSettings.outputText);
@@ -66,23 +65,13 @@ void RunController::Stop()
         m_run->Stop();
 }
 
-void RunController::Abandon()
-{
-    if (!m_run)
-        return;
-    m_run->Abandon();
-    m_endingRuns.push_back(std::move(m_run));
-}
-
 void RunController::Retire()
 {
     m_settleTimer.Stop();
     if (!m_run)
         return;
-    Abandon();
-    m_calls.display.busyChanged();
-    m_calls.display.setGauge(0);
-    m_calls.artChanged();
+    m_run->Abandon();
+    m_endingRuns.push_back(std::move(m_run));
 }
 
 void RunController::StopAll()

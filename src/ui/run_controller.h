@@ -55,7 +55,8 @@ public:
     // Cancel: the run stops at its next row end or progress tick and still reports what
     // it made.
     void Stop();
-    // The run going on is stopped and no longer waited for (its picture was replaced).
+    // The run going on, if any, is stopped and no longer waited for (its picture is being
+    // replaced); nothing is shown of it.
     void Retire();
     // Every run stopped, for the window's closing.
     void StopAll();
@@ -88,8 +89,6 @@ private:
     };
     using RunPointer = std::unique_ptr<RunWorker, EndRun>;
 
-    // The run going on, if any, stopped and no longer waited for, without a word.
-    void Abandon();
     bool IsCurrent(unsigned run) const;
     void OnStarted(unsigned run, int64_t total);
     void OnProgress(unsigned run, const ConversionProgress& progress);
