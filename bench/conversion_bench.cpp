@@ -151,8 +151,8 @@ ConversionOptions Options()
     ConversionOptions options;
     options.border = true;
     options.blur = false;
-    options.widthSlider = 180;
-    options.heightSlider = 180;
+    options.gridWidth = 180;
+    options.gridHeight = 180;
     return options;
 }
 

@@ -105,8 +105,8 @@ inline LoadAndConvertOutcome RunLoadAndConvert(const uint8_t* data, size_t size,
     settings.splitLines = (flags & 16) != 0;
     settings.showPreview = (flags & 32) != 0;
     settings.splitMaximum = (flags & 64) ? data[5] : static_cast<long>(data[5] | (data[6] << 8) | (data[7] << 16));
-    settings.widthSlider = PositionIn(kGridRange, data[1]);
-    settings.heightSlider = PositionIn(kGridRange, data[2]);
+    settings.gridWidth = PositionIn(kGridRange, data[1]);
+    settings.gridHeight = PositionIn(kGridRange, data[2]);
 
     ArrivingPicture& picture = *opening.picture;
     // A size in columns can scale a small picture up to hundreds of megapixels; sizes past

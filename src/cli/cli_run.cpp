@@ -23,6 +23,7 @@
 #include "engine/paste_target.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
+#include "status/status_text.h"
 
 namespace {
 

@@ -148,11 +148,11 @@ std::vector<OptionEntry> OptionEntries()
          }},
         {0, "--width", "N", "grid width " + gridHelp,
          [](CliOptions& o, const std::string& option, const std::string& value) {
-             o.settings.widthSlider = static_cast<int>(ReadNumber(option, value, kGridRange));
+             o.settings.gridWidth = static_cast<int>(ReadNumber(option, value, kGridRange));
          }},
         {0, "--height", "N", "grid height " + gridHelp,
          [](CliOptions& o, const std::string& option, const std::string& value) {
-             o.settings.heightSlider = static_cast<int>(ReadNumber(option, value, kGridRange));
+             o.settings.gridHeight = static_cast<int>(ReadNumber(option, value, kGridRange));
          }},
         {0, "--fill", Joined(FillNames(), "|", "|"),
          std::string("character for empty space (default ") + kFillChoices[0].name + ")",

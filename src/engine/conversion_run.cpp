@@ -9,7 +9,7 @@
 #include "engine/line_assembly.h"
 #include "engine/parallel_rows.h"
 #include "engine/progress_ticker.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
     GridWalk(const CellSource& source, const PictureRules& rules, const ConversionOptions& options,
              ConversionHost& host, RunState& state)
         : m_options(options), m_host(host), m_state(state), m_source(source), m_writer(source, rules),
-          m_steps(ComputeCellSteps(options.widthSlider, options.heightSlider)),
+          m_steps(ComputeCellSteps(options.gridWidth, options.gridHeight)),
           m_ticker(static_cast<int64_t>(source.Width()) * source.Height(), options.tickInterval, kCellsPerClockRead),
           m_nextPreview(Clock::now() + options.previewInterval)
     {

@@ -14,7 +14,6 @@
 
 #include "engine/conversion_host.h"
 #include "engine/run_state.h"
-#include "engine/status_text.h"
 
 class RowFeed;
 

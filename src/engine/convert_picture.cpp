@@ -6,7 +6,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/grid_size.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "engine/run_state.h"
 
 namespace {
@@ -23,7 +23,8 @@ public:
 
     bool SpeedMode() const override { return m_settings.speedMode; }
     bool ShowPreview() const override { return m_settings.showPreview; }
-    bool BlockMode() const override { return m_settings.blockMode; }
+    // A size in columns is the number of cells every line has: line ends keep their fill.
+    bool BlockMode() const override { return m_settings.blockMode || m_settings.columns != kNoSize; }
     bool SplitLines() const override { return m_settings.splitLines; }
     long SplitMaximum() const override { return m_settings.splitMaximum; }
     void ReportLineTooLong(const wxString& message, const wxString& caption) override

@@ -76,10 +76,10 @@ wxImage AddWhiteBorder(const wxImage& image)
 
 } // namespace
 
-CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue)
+CellSteps ComputeCellSteps(int gridWidth, int gridHeight)
 {
-    const int kWidth = std::abs(static_cast<int>(kGridRange.maximum) - widthSliderValue) / 10;
-    const int kHeight = std::abs(static_cast<int>(kGridRange.maximum) - heightSliderValue) / 10;
+    const int kWidth = std::abs(static_cast<int>(kGridRange.maximum) - gridWidth) / 10;
+    const int kHeight = std::abs(static_cast<int>(kGridRange.maximum) - gridHeight) / 10;
     CellSteps steps;
     steps.horizontal = kWidth + 6;
     steps.vertical = static_cast<int>(kHeight * 3.5 + 20);

@@ -19,10 +19,10 @@ struct CellSteps {
     int vertical;
 };
 
-// Steps for the width and height slider values (90 to 180; 180 is the finest grid):
+// Steps for the grid's width and height settings (90 to 180; 180 is the finest grid):
 // with k = |180 - value| / 10 (integer division), horizontal = k + 6 and
 // vertical = the integer part of k * 3.5 + 20. The estimate label uses the same steps.
-CellSteps ComputeCellSteps(int widthSliderValue, int heightSliderValue);
+CellSteps ComputeCellSteps(int gridWidth, int gridHeight);
 
 // Box blur of radius 5 over the colour channels and the alpha channel, written into
 // `image` itself (its pixels are copied first only when they are shared with another

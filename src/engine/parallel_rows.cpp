@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/cell_text.h"
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 #include "engine/progress_ticker.h"
@@ -52,7 +52,7 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
                        ConversionHost& host, RunState& state, RowFeed* arriving)
 {
     RunState& s = state;
-    const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
+    const CellSteps steps = ComputeCellSteps(options.gridWidth, options.gridHeight);
     const int rowCount = cells.Height() > 0 ? (cells.Height() + steps.vertical - 1) / steps.vertical : 0;
     const int cellsPerRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
 

@@ -6,7 +6,7 @@
 #include "engine/cell_source.h"
 #include "engine/cell_text.h"
 #include "engine/conversion_host.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "engine/run_state.h"
 
 // Appends every row of `cells` to the output text of `state` (rows closed with

@@ -9,6 +9,30 @@ bool IsCombiningMark(wxUniChar c)
     return c.GetValue() >= 0x300 && c.GetValue() <= 0x36F;
 }
 
+// The marks a composer's character pattern lets follow a character: the combining
+// diacritical marks with their extended and supplementary blocks, the half marks and the
+// combining marks for symbols.
+bool IsComposerMark(wxUniChar::value_type c)
+{
+    return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+long ComposerLength(const wxString& text)
+{
+    long length = 0;
+    int marksTaken = 2; // marks the current character may still take
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        if (IsComposerMark((*it).GetValue()) && marksTaken < 2) {
+            ++marksTaken;
+            continue;
+        }
+        ++length;
+        marksTaken = 0;
+    }
+    return length;
+}
+
 // The length of `text` in each unit of `target`, added to `lengths`.
 void AddLengths(const wxString& text, const PasteTarget& target, long (&lengths)[2])
 {
@@ -43,6 +67,8 @@ PasteTarget CustomPasteTarget(long characters)
 
 long MeasureText(const wxString& text, TextUnit unit)
 {
+    if (unit == TextUnit::ComposerCharacters)
+        return ComposerLength(text);
     long length = 0;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
         const wxUniChar::value_type c = (*it).GetValue();
@@ -58,6 +84,8 @@ long MeasureText(const wxString& text, TextUnit unit)
             break;
         case TextUnit::Utf8Bytes:
             length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+            break;
+        case TextUnit::ComposerCharacters:
             break;
         }
     }
@@ -91,7 +119,7 @@ PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target)
             boxes.overLongLine = static_cast<long>(i);
         // The newline before the line counts too.
         long joined[2] = {box[0] + 1 + line[0], box[1] + 1 + line[1]};
-        if (boxes.starts.empty() || !Fits(joined, target) || !Fits(box, target)) {
+        if (boxes.starts.empty() || target.oneLinePerBox || !Fits(joined, target) || !Fits(box, target)) {
             boxes.starts.push_back(i);
             box[0] = line[0];
             box[1] = line[1];
@@ -99,6 +127,17 @@ PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target)
             box[0] = joined[0];
             box[1] = joined[1];
         }
+    }
+    // Boxes at the end that hold only empty lines go (the first box stays, even empty).
+    while (boxes.starts.size() > 1) {
+        const size_t last = boxes.starts.back();
+        bool empty = true;
+        for (size_t i = last; i < boxes.lines.size() && empty; ++i)
+            empty = boxes.lines[i].empty();
+        if (!empty)
+            break;
+        boxes.lines.resize(last);
+        boxes.starts.pop_back();
     }
     boxes.starts.push_back(boxes.lines.size());
     return boxes;

@@ -13,6 +13,10 @@ enum class TextUnit {
     Utf16Units,  // UTF-16 code units
     Graphemes,   // user-perceived characters: a base character with its combining marks is one
     Utf8Bytes,   // bytes of the UTF-8 encoding
+    // As a web composer that counts with a character pattern does (Mastodon's): each
+    // character together with at most two combining marks right after it is one; further
+    // marks count again in threes.
+    ComposerCharacters,
 };
 
 struct TextLimit {
@@ -28,6 +32,8 @@ struct PasteTarget {
     int limitCount;
     // The place shows text light on a dark ground unless its user changes that.
     bool darkByDefault;
+    // The place joins the lines of a message into one (Twitch's chat): each line is a box.
+    bool oneLinePerBox = false;
 };
 
 // In the window's order; the first is Anywhere, with no limit.
@@ -35,8 +41,8 @@ inline constexpr PasteTarget kPasteTargets[] = {
     {"anywhere", "Anywhere", {}, 0, false},
     {"discord", "Discord", {{TextUnit::Characters, 2000}}, 1, true},
     {"discord-nitro", "Discord Nitro", {{TextUnit::Characters, 4000}}, 1, true},
-    {"twitch", "Twitch chat", {{TextUnit::Characters, 500}}, 1, true},
-    {"mastodon", "Mastodon", {{TextUnit::Characters, 500}}, 1, true},
+    {"twitch", "Twitch chat", {{TextUnit::Characters, 500}}, 1, true, true},
+    {"mastodon", "Mastodon", {{TextUnit::ComposerCharacters, 500}, {TextUnit::Graphemes, 500}}, 2, true},
     {"bluesky", "Bluesky", {{TextUnit::Graphemes, 300}, {TextUnit::Utf8Bytes, 3000}}, 2, false},
     {"telegram", "Telegram", {{TextUnit::Utf16Units, 4096}}, 1, false},
 };
@@ -65,7 +71,9 @@ struct PasteBoxes {
 
 // Groups the lines of a document body (lines ended by "<br/>") into as few boxes as the
 // limits of `target` allow, each of whole lines in order, the newlines between them
-// counted too. Without limits all lines make one box.
+// counted too; one line a box where the target joins lines. Without limits all lines make
+// one box. Empty lines at the end that would make boxes of their own are left out: a box
+// with nothing in it cannot be sent.
 PasteBoxes GroupIntoBoxes(const wxString& body, const PasteTarget& target);
 
 // A document body with each box announced by a heading line "Box N of M:".

@@ -33,8 +33,8 @@ bool SameTarget(const PasteTarget& a, const PasteTarget& b)
 
 bool MakeTheSameArt(const RunSettings& a, const RunSettings& b)
 {
-    return a.border == b.border && a.blur == b.blur && a.widthSlider == b.widthSlider &&
-           a.heightSlider == b.heightSlider && a.reading == b.reading && a.detail == b.detail &&
+    return a.border == b.border && a.blur == b.blur && a.gridWidth == b.gridWidth &&
+           a.gridHeight == b.gridHeight && a.reading == b.reading && a.detail == b.detail &&
            a.threshold == b.threshold && a.invert == b.invert && a.columns == b.columns && a.rows == b.rows &&
            a.tintThreshold == b.tintThreshold && a.fillChar == b.fillChar && a.speedMode == b.speedMode &&
            a.blockMode == b.blockMode && a.splitLines == b.splitLines &&

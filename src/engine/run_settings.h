@@ -13,13 +13,13 @@ struct SettingRange {
     long maximum;
 };
 
-// The tint slider: positions 25..35, starting at 28. The threshold it gives is |v - 55|,
-// but until the slider first moves the threshold is 20, whatever the slider shows.
+// Tint positions 25..35, starting at 28. The mark threshold of position v is |v - 55|,
+// but a run that starts before the position is first changed uses 20.
 constexpr SettingRange kTintRange{25, 35};
 constexpr int kTintStartPosition = 28;
 constexpr int kStartTintThreshold = 20;
 
-// The width and height sliders: 90..180 (180, the finest grid, at start).
+// The grid's width and height settings: 90..180 (180, the finest grid, at start).
 constexpr SettingRange kGridRange{90, 180};
 constexpr int kGridStart = 180;
 
@@ -58,7 +58,7 @@ constexpr long kCustomTargetStart = 1000;
 // The font size of the document's font wrapper.
 constexpr int kPreviewFontSize = 2;
 
-// The mark threshold for a tint slider position.
+// The mark threshold for a tint position.
 int TintThresholdForPosition(int position);
 
 // One choice of "Fill empty space with".
@@ -83,8 +83,8 @@ const FillChoice* FindFillChoice(const std::string& name);
 struct PictureSettings {
     bool border = true;            // "Add 10px white border to img"
     bool blur = false;             // "Blur image (for very thin lines)"
-    int widthSlider = kGridStart;  // kGridRange
-    int heightSlider = kGridStart; // kGridRange
+    int gridWidth = kGridStart;    // kGridRange
+    int gridHeight = kGridStart;   // kGridRange
     PictureReading reading = PictureReading::AsDrawn;
     int detail = kDetailStart;             // kDetailRange, Photo only
     int threshold = kAutomaticThreshold;   // kThresholdRange or automatic, Black and white only

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "output/html_document.h"
 
 void DocumentBodyBytes::OnRowClosed(const wxString& text, size_t unchangedLength)

@@ -1,6 +1,6 @@
 #include "picture/arriving_picture.h"
 
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "picture/bitmap_pixels.h"
 #include "picture/jpeg_rows.h"
 #include "picture/png_rows.h"

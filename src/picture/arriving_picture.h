@@ -10,7 +10,7 @@
 #include <string>
 
 #include "picture/picture_loading.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 class RowDecoder;
 

@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "engine/page_advice.h"
+#include "common/page_advice.h"
 
 void ReleaseWholePages(const void* data, size_t bytes)
 {

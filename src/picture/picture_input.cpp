@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 #include "picture/picture_header.h"
 #include "picture/picture_loading.h"
 

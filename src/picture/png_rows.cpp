@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "picture/page_release.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "picture/row_decoder.h"
 
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 bool RowDecoder::Start()
 {

@@ -13,7 +13,7 @@
 
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "ui/run_report.h"
 
 namespace {

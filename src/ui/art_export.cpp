@@ -5,9 +5,9 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
-#include "engine/status_text.h"
 #include "output/document_format.h"
 #include "output/document_saving.h"
+#include "status/status_text.h"
 
 std::string ArtText(const wxString& body, const PasteBoxes& boxes, long box)
 {

@@ -14,8 +14,8 @@ RunSettings RunSettingsOf(const PanelState& state)
     settings.fillChar = kFillChoices[state.fill >= 0 && state.fill < fills ? state.fill : 0].character;
     settings.blockMode = state.blockMode;
     settings.tintThreshold = state.tintMoved ? TintThresholdForPosition(state.tintPosition) : kStartTintThreshold;
-    settings.widthSlider = state.widthSlider;
-    settings.heightSlider = state.heightSlider;
+    settings.gridWidth = state.widthSlider;
+    settings.gridHeight = state.heightSlider;
     settings.border = state.border;
     settings.blur = state.blur;
     settings.splitLines = state.split;
@@ -44,7 +44,7 @@ GridSize EstimatedGrid(int pictureWidth, int pictureHeight, const PictureSetting
         const wxSize scaled = ScaledPictureSize(pictureWidth, pictureHeight, settings);
         return GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
     }
-    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
     return GridSize{pictureWidth / steps.horizontal, pictureHeight / steps.vertical};
 }
 

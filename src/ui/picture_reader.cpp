@@ -6,7 +6,7 @@
 #include <wx/event.h>
 
 #include "engine/reading_preview.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "picture/picture_input.h"
 #include "ui/view_copy.h"
 

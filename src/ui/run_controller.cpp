@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 
 #include "engine/grid_size.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "ui/conversion_settings.h"
 #include "ui/ending_jobs.h"
 #include "ui/run_report.h"

@@ -2,7 +2,7 @@
 
 #include <wx/intl.h>
 
-#include "engine/status_text.h"
+#include "status/status_text.h"
 
 wxString RunStatus(const RunOutcome& outcome)
 {

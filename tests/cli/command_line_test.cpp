@@ -34,8 +34,8 @@ TEST(CommandLineDefaults, AreTheStartUpSettingsOfTheWindow)
     EXPECT_TRUE(o.settings.border);
     EXPECT_EQ(o.settings.blur, start.blur);
     EXPECT_FALSE(o.settings.blur);
-    EXPECT_EQ(o.settings.widthSlider, kGridStart);
-    EXPECT_EQ(o.settings.heightSlider, kGridStart);
+    EXPECT_EQ(o.settings.gridWidth, kGridStart);
+    EXPECT_EQ(o.settings.gridHeight, kGridStart);
     EXPECT_EQ(o.settings.tintThreshold, kStartTintThreshold);
     EXPECT_EQ(o.settings.fillChar, kFillChoices[0].character);
     EXPECT_EQ(o.settings.speedMode, start.speedMode);
@@ -75,9 +75,9 @@ const AcceptedCase kAcceptedCases[] = {
     {"tint_25", {"--tint", "25", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 30; }},
     {"tint_28", {"--tint=28", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 27; }},
     {"tint_35", {"--tint", "35", "p.png"}, [](CliOptions& o) { o.settings.tintThreshold = 20; }},
-    {"width_90", {"--width", "90", "p.png"}, [](CliOptions& o) { o.settings.widthSlider = 90; }},
-    {"width_135", {"--width=135", "p.png"}, [](CliOptions& o) { o.settings.widthSlider = 135; }},
-    {"height_90", {"--height", "90", "p.png"}, [](CliOptions& o) { o.settings.heightSlider = 90; }},
+    {"width_90", {"--width", "90", "p.png"}, [](CliOptions& o) { o.settings.gridWidth = 90; }},
+    {"width_135", {"--width=135", "p.png"}, [](CliOptions& o) { o.settings.gridWidth = 135; }},
+    {"height_90", {"--height", "90", "p.png"}, [](CliOptions& o) { o.settings.gridHeight = 90; }},
     {"height_180", {"--height", "180", "p.png"}, [](CliOptions&) {}},
     {"fill_dot", {"--fill", "dot", "p.png"}, [](CliOptions&) {}},
     {"fill_nbsp", {"--fill", "nbsp", "p.png"}, [](CliOptions& o) { o.settings.fillChar = L'\u00A0'; }},
@@ -117,7 +117,7 @@ const AcceptedCase kAcceptedCases[] = {
      }},
     {"quiet_twice", {"-qq", "p.png"}, [](CliOptions& o) { o.quiet = true; }},
     {"last_value_wins", {"--width", "90", "--width", "100", "p.png"},
-     [](CliOptions& o) { o.settings.widthSlider = 100; }},
+     [](CliOptions& o) { o.settings.gridWidth = 100; }},
     {"stdin_image", {"-q", "-"}, [](CliOptions& o) {
          o.quiet = true;
          o.imagePath = "-";
@@ -140,8 +140,8 @@ TEST_P(AcceptedCommandLine, SetsExactlyWhatTheOptionSays)
     EXPECT_EQ(o.format, expected.format);
     EXPECT_EQ(o.settings.border, expected.settings.border);
     EXPECT_EQ(o.settings.blur, expected.settings.blur);
-    EXPECT_EQ(o.settings.widthSlider, expected.settings.widthSlider);
-    EXPECT_EQ(o.settings.heightSlider, expected.settings.heightSlider);
+    EXPECT_EQ(o.settings.gridWidth, expected.settings.gridWidth);
+    EXPECT_EQ(o.settings.gridHeight, expected.settings.gridHeight);
     EXPECT_EQ(o.settings.tintThreshold, expected.settings.tintThreshold);
     EXPECT_EQ(o.settings.fillChar, expected.settings.fillChar);
     EXPECT_EQ(o.settings.speedMode, expected.settings.speedMode);

@@ -15,6 +15,7 @@
 #include "cli/cli_run.h"
 #include "cli/cli_test_support.h"
 #include "picture/picture_input.h"
+#include "status/status_text.h"
 #include "output/html_document.h"
 
 namespace {
@@ -142,8 +143,8 @@ const OutputCase kOutputCases[] = {
      [](EngineSettings& s) {
          s.tintThreshold = 24;
          s.fillChar = L'-';
-         s.conversion.widthSlider = 90;
-         s.conversion.heightSlider = 125;
+         s.conversion.gridWidth = 90;
+         s.conversion.gridHeight = 125;
      }},
     {"block_comma", "shapes.png", {"--block", "--fill", "comma"},
      [](EngineSettings& s) {
@@ -163,8 +164,8 @@ const OutputCase kOutputCases[] = {
       "--no-speed", "--split", "5000"},
      [](EngineSettings& s) {
          s.tintThreshold = 22;
-         s.conversion.widthSlider = 150;
-         s.conversion.heightSlider = 100;
+         s.conversion.gridWidth = 150;
+         s.conversion.gridHeight = 100;
          s.fillChar = L'\u00A0';
          s.live.blockMode = true;
          s.conversion.border = false;
@@ -183,7 +184,7 @@ const OutputCase kOutputCases[] = {
     {"jpeg_tint_grid", "shapes.jpg", {"--tint", "28", "--width", "160"},
      [](EngineSettings& s) {
          s.tintThreshold = 27;
-         s.conversion.widthSlider = 160;
+         s.conversion.gridWidth = 160;
      }},
     {"gif_transparent_defaults", "transparent.gif", {}, [](EngineSettings&) {}},
     {"gif_transparent_no_border", "transparent.gif", {"--no-border"},

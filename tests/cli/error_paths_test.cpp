@@ -23,6 +23,7 @@
 #include "cli/cli_test_support.h"
 #include "output/replacing_file.h"
 #include "output/html_document.h"
+#include "status/status_text.h"
 
 namespace {
 

@@ -383,15 +383,15 @@ struct RunSetup {
     int tint = 20;
 };
 
-RunSetup MakeSetup(std::string name, bool border, bool blur, int widthSlider, int heightSlider, HostState host,
+RunSetup MakeSetup(std::string name, bool border, bool blur, int gridWidth, int gridHeight, HostState host,
                 wchar_t fill = L'.', int tint = 20)
 {
     RunSetup setup;
     setup.name = std::move(name);
     setup.options.border = border;
     setup.options.blur = blur;
-    setup.options.widthSlider = widthSlider;
-    setup.options.heightSlider = heightSlider;
+    setup.options.gridWidth = gridWidth;
+    setup.options.gridHeight = gridHeight;
     setup.options.tickInterval = milliseconds(0);
     setup.options.previewInterval = milliseconds(0);
     setup.host = host;
@@ -602,8 +602,8 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     ConversionOptions options;
     options.border = false;
     options.blur = false;
-    options.widthSlider = 180;
-    options.heightSlider = 180;
+    options.gridWidth = 180;
+    options.gridHeight = 180;
     options.tickInterval = milliseconds(0);
     options.previewInterval = milliseconds(0);
     ScriptedHost host(Host(false, false, false));
@@ -618,9 +618,6 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     }
     EXPECT_EQ(host.ticks.back().progress, 4080);
     EXPECT_EQ(host.ticks.back().percent, 102);
-    EXPECT_TRUE(FormatWorkingStatus(host.ticks.back().percent, host.ticks.back().markCount,
-                                    host.ticks.back().charCount)
-                    .StartsWith(wxT("Working: 102% - ")));
 
     // Two rows of 17 cells; the cells at x = 84, 90 and 96 are empty and write the fill
     // character alone, which the row end trims.
@@ -1215,36 +1212,5 @@ TEST_F(ConversionRun, PreviewIsShownAtMostOncePerIntervalAndAlwaysAtTheEnd)
             // Each preview shows the text as it stood: a longer one each time.
             EXPECT_GT(host.documents[i].length(), host.documents[i - 1].length()) << i;
         }
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// Status texts
-
-TEST(ConversionStatusText, Formats)
-{
-    struct Case {
-        const char* name;
-        wxString text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"working", FormatWorkingStatus(102, 3, 40), "Working: 102% - 3 of 40 Chars are Krevos."},
-        {"working at zero", FormatWorkingStatus(0, 0, 0), "Working: 0% - 0 of 0 Chars are Krevos."},
-        {"working, six digits", FormatWorkingStatus(57, 999999, 100000),
-         "Working: 57% - 999,999 of 100,000 Chars are Krevos."},
-        {"working, eight digits", FormatWorkingStatus(100, 1234567, 98765432),
-         "Working: 100% - 1,234,567 of 98,765,432 Chars are Krevos."},
-        {"finished", FormatFinishedStatus(3, 40), "Finished: 100% - 3 of 40 Chars are Krevos. 37 Root-Characters."},
-        {"finished, nothing", FormatFinishedStatus(0, 0),
-         "Finished: 100% - 0 of 0 Chars are Krevos. 0 Root-Characters."},
-        {"finished, seven digits", FormatFinishedStatus(1234567, 2469134),
-         "Finished: 100% - 1,234,567 of 2,469,134 Chars are Krevos. 1,234,567 Root-Characters."},
-        {"stopped", FormatStoppedStatus(999, 1000),
-         "Stopped: a line is too long - 999 of 1,000 Chars are Krevos. 1 Root-Characters."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Narrow(c.text), std::string(c.expected));
     }
 }

@@ -48,7 +48,7 @@ inline void LiteralConversion(const wxImage& source, const ConversionOptions& op
     const int height = working.GetHeight();
     const int64_t total = static_cast<int64_t>(width) * height;
     host.OnRunStarted(total);
-    const CellSteps steps = ComputeCellSteps(options.widthSlider, options.heightSlider);
+    const CellSteps steps = ComputeCellSteps(options.gridWidth, options.gridHeight);
     int64_t progress = 0;
     FlattenTransparency(working);
 

@@ -2,6 +2,7 @@
 // the size of the art in characters, and the widest art that fits a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -22,6 +23,56 @@ TEST(MeasureText, CountsEachUnit)
     EXPECT_EQ(MeasureText(text, TextUnit::Utf16Units), 8);
     EXPECT_EQ(MeasureText(text, TextUnit::Graphemes), 5);
     EXPECT_EQ(MeasureText(text, TextUnit::Utf8Bytes), 1 + 1 + 2 + 2 + 1 + 2 + 4);
+}
+
+// Mastodon's web composer counts with a character pattern (the stringz package): measured
+// there with version 2.1.0 on "o" followed by N acute tone marks, on marks with no
+// character before them, and on a line break.
+TEST(MeasureText, CountsAsMastodonsComposer)
+{
+    struct Case {
+        int marks;
+        long counted;
+    };
+    const Case measured[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3},
+                             {7, 3}, {8, 3}, {9, 4}, {10, 4}, {16, 6}, {30, 11}};
+    for (const Case& c : measured) {
+        wxString text = wxT("o");
+        for (int i = 0; i < c.marks; ++i)
+            text += wxUniChar(0x341);
+        EXPECT_EQ(MeasureText(text, TextUnit::ComposerCharacters), c.counted) << c.marks << " marks";
+    }
+    EXPECT_EQ(MeasureText(wxString(wxUniChar(0x341), 4), TextUnit::ComposerCharacters), 2);
+    EXPECT_EQ(MeasureText(wxT("a\nb"), TextUnit::ComposerCharacters), 3);
+    // Five marks of different kinds on a dot, as the composer measured it: 2.
+    EXPECT_EQ(MeasureText(wxString::FromUTF8(".\xCC\x95\xCC\xA7\xCC\xB4\xCD\xA1\xCD\x9C"),
+                          TextUnit::ComposerCharacters),
+              2);
+}
+
+// Mastodon takes 500 characters as its composer counts them and, on the server, 500
+// graphemes: boxes keep both.
+TEST(GroupIntoBoxes, MastodonKeepsTheComposersCountAndTheServers)
+{
+    const PasteTarget& mastodon = *FindPasteTarget("mastodon");
+    // 40 lines of 20 dots with six marks each: 20 * 3 composer characters a line, 20 graphemes.
+    wxString body;
+    for (int line = 0; line < 40; ++line) {
+        for (int cell = 0; cell < 20; ++cell) {
+            body += wxT('.');
+            for (int m = 0; m < 6; ++m)
+                body += wxUniChar(0x341);
+        }
+        body += wxT("<br/>");
+    }
+    const PasteBoxes boxes = GroupIntoBoxes(body, mastodon);
+    ASSERT_GT(boxes.Count(), 1u);
+    for (size_t box = 0; box < boxes.Count(); ++box) {
+        EXPECT_LE(MeasureText(boxes.BoxText(box), TextUnit::ComposerCharacters), 500) << box;
+        EXPECT_LE(MeasureText(boxes.BoxText(box), TextUnit::Graphemes), 500) << box;
+    }
+    // Eight lines of 60 composer characters and their seven newlines fill a box (487).
+    EXPECT_EQ(boxes.starts[1], 8u);
 }
 
 // A body of `count` lines of random length, each a few cells of a base character and marks.
@@ -52,7 +103,7 @@ bool BoxFits(const wxString& box, const PasteTarget& target)
 
 TEST(GroupIntoBoxes, EveryBoxFitsAndTogetherTheyHoldEveryLine)
 {
-    PasteTarget targets[] = {kPasteTargets[1], kPasteTargets[3], kPasteTargets[5], kPasteTargets[6],
+    PasteTarget targets[] = {kPasteTargets[1], kPasteTargets[4], kPasteTargets[5], kPasteTargets[6],
                              CustomPasteTarget(150)};
     for (const PasteTarget& target : targets) {
         for (unsigned seed = 1; seed <= 5; ++seed) {
@@ -76,11 +127,51 @@ TEST(GroupIntoBoxes, EveryBoxFitsAndTogetherTheyHoldEveryLine)
                 }
                 joined += box + wxT("\n");
             }
+            // Every line is there, but for empty lines at the end.
             wxString expected = body;
             expected.Replace(wxT("<br/>"), wxT("\n"));
-            EXPECT_EQ(joined, expected);
+            ASSERT_TRUE(expected.StartsWith(joined));
+            EXPECT_EQ(expected.Mid(joined.length()).find_first_not_of(wxT('\n')), wxString::npos);
         }
     }
+}
+
+// Twitch joins the lines of a message: every line is a box of its own.
+TEST(GroupIntoBoxes, TwitchTakesOneLineABox)
+{
+    const PasteTarget& twitch = *FindPasteTarget("twitch");
+    const PasteBoxes boxes = GroupIntoBoxes(wxT("a<br/>b<br/>c<br/>"), twitch);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(boxes.BoxText(1), wxT("b"));
+}
+
+// A box with nothing in it cannot be sent: empty lines at the end never make a box of
+// their own, while empty lines inside the art stay.
+TEST(GroupIntoBoxes, NoEmptyBoxAtTheEnd)
+{
+    const PasteTarget target = CustomPasteTarget(7);
+    struct Case {
+        const wchar_t* body;
+        std::vector<std::wstring> boxes;
+    };
+    const Case cases[] = {
+        {L"abc<br/>def<br/><br/><br/>", {L"abc\ndef"}},
+        {L"abcdefg<br/><br/>", {L"abcdefg"}},
+        {L"abcdefg<br/><br/>x<br/>", {L"abcdefg", L"\nx"}},
+        {L"<br/><br/>", {L"\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << wxString(c.body));
+        const PasteBoxes grouped = GroupIntoBoxes(c.body, target);
+        ASSERT_EQ(grouped.Count(), c.boxes.size());
+        for (size_t b = 0; b < grouped.Count(); ++b)
+            EXPECT_EQ(grouped.BoxText(b).ToStdWstring(), c.boxes[b]) << b;
+    }
+    // Twitch, one line a box: the empty lines at the end go, the one inside stays.
+    const PasteBoxes twitch = GroupIntoBoxes(wxT("a<br/><br/>b<br/><br/>"), *FindPasteTarget("twitch"));
+    ASSERT_EQ(twitch.Count(), 3u);
+    EXPECT_EQ(twitch.BoxText(1), wxT(""));
+    EXPECT_EQ(twitch.BoxText(2), wxT("b"));
 }
 
 TEST(GroupIntoBoxes, ALineLongerThanTheTargetStandsAloneAndIsNamed)
@@ -138,7 +229,7 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
                                         << " rows " << c.rows);
         RunSettings settings;
         settings.border = c.border;
-        settings.widthSlider = c.width;
+        settings.gridWidth = c.width;
         settings.columns = c.columns;
         settings.rows = c.rows;
         settings.blockMode = true; // every line keeps all its cells
@@ -165,12 +256,36 @@ TEST(GridSize, ColumnsAndRowsGiveExactlyThatGrid)
     }
 }
 
+// A size in columns is the number of cells of every line: the blank cells of the border and
+// of a white right edge stay, as they do in Block Mode, so that the art keeps its width.
+TEST(GridSize, ColumnsKeepTheBlankCellsAtTheLineEnds)
+{
+    wxImage picture(300, 120);
+    picture.SetRGB(wxRect(0, 0, 300, 120), 255, 255, 255);
+    picture.SetRGB(wxRect(20, 20, 60, 80), 0, 0, 0); // ink on the left only
+    for (const int columns : {41, 12}) {
+        RunSettings settings;
+        settings.columns = columns;
+        RunObserver quiet;
+        const std::vector<int> lines = CellsPerLine(ConvertPicture(picture, settings, 1, quiet).text);
+        ASSERT_FALSE(lines.empty());
+        for (const int cells : lines)
+            EXPECT_EQ(cells, columns);
+    }
+    // Without a size the line ends are trimmed as before.
+    RunSettings own;
+    RunObserver quiet;
+    const std::vector<int> trimmed = CellsPerLine(ConvertPicture(picture, own, 1, quiet).text);
+    ASSERT_FALSE(trimmed.empty());
+    EXPECT_LT(*std::max_element(trimmed.begin(), trimmed.end()), 300 / 6);
+}
+
 // A narrow picture asked for many columns (the border on, as by default) would scale to more pixels than memory holds (or
 // than an int counts): the size is refused by name and nothing is converted.
 TEST(GridSize, SizesPastTheScalingLimitAreRefused)
 {
     struct Case {
-        int width, height, columns, rows, widthSlider;
+        int width, height, columns, rows, gridWidth;
         bool refused;
         const char* named; // the scaled size the message names
     };
@@ -184,7 +299,7 @@ TEST(GridSize, SizesPastTheScalingLimitAreRefused)
         RunSettings settings;
         settings.columns = c.columns;
         settings.rows = c.rows;
-        settings.widthSlider = c.widthSlider;
+        settings.gridWidth = c.gridWidth;
         const wxString problem = ScaledSizeProblem(c.width, c.height, settings);
         EXPECT_EQ(!problem.empty(), c.refused) << problem;
         if (c.named != nullptr) {

@@ -128,7 +128,7 @@ TEST(Photo, FlatGreysArePaintedNearTheirDarkness)
     const int height = 100;
     RunSettings settings = PhotoSettings();
     settings.detail = kDetailRange.maximum; // every mark that helps
-    const CellSteps steps = ComputeCellSteps(settings.widthSlider, settings.heightSlider);
+    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
     double lastMarks = -1;
     for (const int grey : {255, 200, 150, 100, 50, 0}) {
         SCOPED_TRACE(testing::Message() << "grey " << grey);

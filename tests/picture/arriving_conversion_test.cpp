@@ -15,7 +15,7 @@
 
 #include "picture/arriving_picture.h"
 #include "picture/picture_loading.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "support/recorded_run.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "picture/arriving_picture.h"
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 #include "../../fuzz/load_and_convert_input.h"
 
 namespace fs = std::filesystem;

@@ -48,8 +48,8 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     ConversionOptions options;
     options.border = setup.border;
     options.blur = setup.blur;
-    options.widthSlider = setup.width;
-    options.heightSlider = setup.height;
+    options.gridWidth = setup.width;
+    options.gridHeight = setup.height;
     options.reading = setup.reading;
     options.detail = setup.detail;
     options.threshold = setup.percent;

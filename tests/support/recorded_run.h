@@ -21,8 +21,8 @@ struct RunSetup {
     long maximum = 1501;
     bool border = true;
     bool blur = false;
-    int width = ConversionOptions().widthSlider;
-    int height = ConversionOptions().heightSlider;
+    int width = ConversionOptions().gridWidth;
+    int height = ConversionOptions().gridHeight;
     int threshold = RunState().tintThreshold;
     wchar_t fill = L'.';
     // How the picture is read (PictureSettings).

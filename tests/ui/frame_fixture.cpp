@@ -391,8 +391,8 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     ConversionOptions options;
     options.border = settings.border;
     options.blur = settings.blur;
-    options.widthSlider = settings.width;
-    options.heightSlider = settings.height;
+    options.gridWidth = settings.width;
+    options.gridHeight = settings.height;
     RunState state;
     state.fillChar = settings.fill;
     state.tintThreshold = 55 - settings.tint;

@@ -68,7 +68,7 @@ TEST(PanelModel, StateBecomesRunSettings)
          },
          [](const RunSettings& r) {
              return r.blockMode && !r.border && r.blur && r.splitLines && r.splitMaximum == 800 && !r.speedMode &&
-                    r.showPreview && r.widthSlider == 100 && r.heightSlider == 120;
+                    r.showPreview && r.gridWidth == 100 && r.gridHeight == 120;
          }},
         {"the_picture_group", [](PanelState& s) {
              s.reading = PictureReading::Photo, s.invert = true, s.detail = 20;
@@ -102,8 +102,8 @@ TEST(PanelModel, EstimateDividesThePictureByTheCellStepsOrGivesTheScaledGrid)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.widthSlider << "/"
                                         << c.heightSlider);
         PictureSettings settings;
-        settings.widthSlider = c.widthSlider;
-        settings.heightSlider = c.heightSlider;
+        settings.gridWidth = c.widthSlider;
+        settings.gridHeight = c.heightSlider;
         const GridSize grid = EstimatedGrid(c.width, c.height, settings);
         EXPECT_EQ(grid.columns, c.columns);
         EXPECT_EQ(grid.rows, c.rows);

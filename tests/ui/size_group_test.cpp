@@ -17,7 +17,7 @@
 
 #include "engine/convert_picture.h"
 #include "engine/run_settings.h"
-#include "engine/status_text.h"
+#include "status/status_text.h"
 #include "support/gui_test_util.h"
 #include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/status_text.h"
+#include "status/status_text.h"
 
 #include <cmath>
 #include <string>
@@ -18,6 +18,8 @@ const char* UnitName(TextUnit unit)
         return "graphemes";
     case TextUnit::Utf8Bytes:
         return "UTF-8 bytes";
+    case TextUnit::ComposerCharacters:
+        return "characters";
     }
     return "";
 }

@@ -1,4 +1,4 @@
-#include "engine/row_feed.h"
+#include "common/row_feed.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/page_advice.h"
+#include "common/page_advice.h"
 
 #include <cstdint>
 

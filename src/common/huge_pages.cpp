@@ -1,8 +1,8 @@
-#include "engine/huge_pages.h"
+#include "common/huge_pages.h"
 
 #include <sys/mman.h>
 
-#include "engine/page_advice.h"
+#include "common/page_advice.h"
 
 void AdviseHugePages(const void* data, size_t bytes)
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/page_advice.h"
+#include "common/page_advice.h"
 
 TEST(AdviseWholePages, ReleasesOnlyThePagesWhollyInside)
 {
