@@ -6,7 +6,6 @@
 
 #include <wx/intl.h>
 
-#include "engine/grid_size.h"
 #include "status/status_text.h"
 #include "ui/conversion_settings.h"
 #include "ui/ending_jobs.h"
