@@ -10,7 +10,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -256,14 +255,6 @@ void FrameTest::MoveSlider(wxSlider* slider, int value)
     slider->ProcessWindowEvent(event);
 }
 
-void FrameTest::DragSlider(wxSlider* slider, int value)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
-    event.SetEventObject(slider);
-    slider->ProcessWindowEvent(event);
-}
-
 void FrameTest::SetCheckBox(wxCheckBox* box, bool ticked)
 {
     box->SetValue(ticked);
@@ -280,15 +271,6 @@ void FrameTest::SelectRadio(wxRadioButton* radio)
     event.SetEventObject(radio);
     event.SetInt(1);
     radio->ProcessWindowEvent(event);
-}
-
-void FrameTest::Choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
 }
 
 void FrameTest::Click(wxButton* button)

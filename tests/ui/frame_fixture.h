@@ -22,7 +22,6 @@ class KrevoImgFrame;
 class KrevoWebControl;
 class wxButton;
 class wxCheckBox;
-class wxChoice;
 class wxRadioButton;
 class wxSlider;
 class wxSpinCtrl;
@@ -140,11 +139,8 @@ protected:
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
     void Spin(wxSpinCtrl* spin, int value);
-    // A slider dragged to `value` and still held: only the thumb-track event is sent.
-    void DragSlider(wxSlider* slider, int value);
     void SetCheckBox(wxCheckBox* box, bool ticked);
     void SelectRadio(wxRadioButton* radio);
-    void Choose(wxChoice* choice, int index);
     void Click(wxButton* button);
     // Pictures are read and runs convert on threads of their own: pumps events until no
     // picture is being read and no run goes on or waits to start (a change settling), and
