@@ -11,10 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth fonts-dejavu-core x11-utils xdotool
   libxml2-utils
-  libpango1.0-dev libcairo2-dev libglib2.0-dev imagemagick
+  libpango1.0-dev libcairo2-dev libglib2.0-dev imagemagick libwebkit2gtk-4.0-dev
   clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream man-db groff-base file
   dpkg-dev fakeroot lintian
+  python3
   "$@"
 )
 

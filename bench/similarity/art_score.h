@@ -1,15 +1,17 @@
-// Scoring rendered text art against the picture it was made from, as seen from a
-// distance: both in grey, the picture's part that the art's cells stand for stretched
-// onto the rendered art's size (the art's cells are 4 x 15 px where the picture's are
-// 6 x 20, so the picture is squeezed across by about 11 % relative to its height), both
-// blurred at viewing distance, then compared at a working scale where one pixel is one
-// blur sigma: there the SSIM window (sigma 1.5 pixels) spans about a line and a half each
-// way, so it weighs shapes the size of a few cells. Compared at the rendered size, the
-// window would see only the blur's smooth ramps and SSIM would reward matching brightness
-// alone (a blank art of a bright photo would score higher than a faithful one).
+// Scoring text art as a reader sees it against the picture it was made from:
+//   - the grey drawing cropped to the text grid: one column per base character's advance,
+//     one row per line box, the whole grid shifted up 0.4 line heights (the marks' ink sits
+//     above the line);
+//   - the picture's matching region (the cells' share of it, with the converter's border)
+//     box-resized to the crop, its tones laid between the theme's text and ground greys
+//     (on a dark theme light text draws the picture's light parts) and the border in the
+//     ground's grey, as blank cells show;
+//   - both blurred with a Gaussian of sigma 3 px at a 13 px font (scaled with the font
+//     size), then compared by SSIM with a Gaussian window of sigma 4 px (same scaling).
 #pragma once
 
 #include "grey_image.h"
+#include "rendered_art.h"
 
 // Where the converter's cells lie on the picture: a cell every `stepX` pixels across and
 // `stepY` down, 20 x 20 pixels each, on the picture with `margin` white columns left and
@@ -23,22 +25,31 @@ struct CellGrid {
     int Rows(int pictureHeight) const;
 };
 
-// The blur of "viewing distance": a Gaussian with this many line heights as its sigma.
-// Also the size of one pixel of the working scale.
-constexpr double kViewingBlurLines = 0.5;
-
-struct ArtScore {
-    double ssim = 0;
-    double correlation = 0;
-};
+constexpr double kBlurSigmaAt13 = 3;
+constexpr double kWindowSigmaAt13 = 4;
+constexpr double kInkShiftLines = 0.4;
 
 // The part of `picture` the `columns` x `rows` cells stand for, each cell's step-sized
 // share around its centre (the cell of column i reaches from x = i * stepX - margin to
 // 20 pixels further in picture coordinates; its share is the stepX pixels around its
-// centre), with white outside the picture.
-GreyImage CellArea(const GreyImage& picture, const CellGrid& grid, int columns, int rows);
+// centre), with `border` outside the picture.
+GreyImage CellArea(const GreyImage& picture, const CellGrid& grid, int columns, int rows, float border = 255.0f);
 
-// The figures for art rendered as `art` with lines `lineHeight` pixels apart, of
-// `picture` cut into `grid`. `columns` and `rows` are the art's cells.
-ArtScore ScoreArt(const GreyImage& picture, const CellGrid& grid, int columns, int rows, const GreyImage& art,
-                  int lineHeight);
+// The drawing's text grid of `columns` x `rows` cells, shifted up by kInkShiftLines; what
+// lies outside the drawing is the profile's ground.
+GreyImage TextGridCrop(const RenderedArt& art, int columns, int rows, const RenderProfile& profile);
+
+// The picture's cells as the profile's theme would show them, `width` x `height`.
+GreyImage ThemedReference(const GreyImage& picture, const CellGrid& grid, int columns, int rows,
+                          const RenderProfile& profile, int width, int height);
+
+struct ReadingScores {
+    double ssim = 0;
+    // The same for a flat field of the crop's mean grey: what art that tells nothing but
+    // the overall brightness would score (SSIM rewards matching brightness in the
+    // picture's flat parts).
+    double flat = 0;
+};
+
+// SSIM of the two (same size) after the viewing blur, both sigmas scaled to `fontPixels`.
+ReadingScores ScoreReading(const GreyImage& reference, const GreyImage& crop, double fontPixels);

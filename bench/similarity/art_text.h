@@ -13,3 +13,7 @@ struct ArtText {
 
 // Splits at '\n' (a final line end does not start another line) and counts.
 ArtText ReadArtText(const std::string& utf8);
+
+// The rows of the art in an XHTML document krevoimg-cli writes (the body between the
+// heading line and the closing line, rows ended by "<br/>"), entities decoded.
+std::vector<std::string> DocumentRows(const std::string& document);

@@ -35,7 +35,7 @@ std::optional<BenchMode> ParseMode(const std::string& written, std::string& prob
 
 std::vector<std::string> DefaultModes()
 {
-    return {"as-drawn=", "photo=--photo", "bw40=--threshold 40", "photo-invert=--photo --invert", "bw40-pre=bench:threshold=40"};
+    return {"as-drawn=", "photo=--photo", "bw=--bw"};
 }
 
 std::string MissingOption(const BenchMode& mode, const std::string& help)

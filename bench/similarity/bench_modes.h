@@ -17,8 +17,7 @@ struct BenchMode {
 // Parses NAME=ARGS; nullopt with `problem` set when malformed.
 std::optional<BenchMode> ParseMode(const std::string& written, std::string& problem);
 
-// as-drawn, photo (--photo), bw40 (--threshold 40), invert (--invert) and bw40-pre
-// (bench:threshold=40).
+// as-drawn (no arguments), photo (--photo) and bw (--bw).
 std::vector<std::string> DefaultModes();
 
 // The first converter option of the mode (a word starting with "--") that `help` does

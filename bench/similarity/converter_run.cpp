@@ -64,7 +64,8 @@ ConverterResult RunConverter(const std::string& program, const std::vector<std::
         const auto start = std::chrono::steady_clock::now();
         ProcessOutput output = Capture(command);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!output.started || !WIFEXITED(output.status) || WEXITSTATUS(output.status) != 0) {
+        const bool tooLong = output.started && WIFEXITED(output.status) && WEXITSTATUS(output.status) == 3;
+        if (!output.started || !WIFEXITED(output.status) || (WEXITSTATUS(output.status) != 0 && !tooLong)) {
             result.ok = false;
             result.problem = !output.started ? "could not start " + program
                                              : "exit status " + std::to_string(WIFEXITED(output.status)
@@ -73,6 +74,7 @@ ConverterResult RunConverter(const std::string& program, const std::vector<std::
             return result;
         }
         result.ok = true;
+        result.lineTooLong = tooLong;
         result.text = std::move(output.out);
         result.seconds = run == 0 ? seconds : std::min(result.seconds, seconds);
     }

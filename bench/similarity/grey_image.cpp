@@ -115,9 +115,9 @@ GreyImage ScaleTo(const GreyImage& image, int width, int height)
     return scaled;
 }
 
-GreyImage WhiteWindow(const GreyImage& image, int left, int top, int width, int height)
+GreyImage ImageWindow(const GreyImage& image, int left, int top, int width, int height, float fill)
 {
-    GreyImage window(width, height, 255.0f);
+    GreyImage window(width, height, fill);
     for (int y = 0; y < height; ++y) {
         const int sy = y + top;
         if (sy < 0 || sy >= image.height)

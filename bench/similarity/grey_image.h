@@ -39,5 +39,5 @@ cairo_surface_t* SurfaceFromGrey(const GreyImage& image);
 GreyImage ScaleTo(const GreyImage& image, int width, int height);
 
 // The width x height window of the image whose top-left corner is (left, top), which may
-// lie outside the image; pixels outside the image are white.
-GreyImage WhiteWindow(const GreyImage& image, int left, int top, int width, int height);
+// lie outside the image; pixels outside the image are `fill` (white unless given).
+GreyImage ImageWindow(const GreyImage& image, int left, int top, int width, int height, float fill = 255.0f);

@@ -1,20 +1,27 @@
-// Similarity benchmark: how recognisable the converter's text art is, per mode. For
-// every picture of the given sets and every mode, runs the converter (timed), draws the
-// text art as the web view shows it, and scores it against the picture at viewing
-// distance; prints a table per mode and writes a montage PNG.
-//   similarity --set NAME=DIR [--set NAME=DIR ...] [--cli PATH] [--mode NAME=ARGS ...]
-//              [--out DIR] [--runs N]
-// Without --mode the default modes are compared (see DefaultModes); a mode whose
-// options the converter does not list in --help is skipped.
+// Similarity benchmark: how recognisable the converter's text art is where it is read. For
+// every profile (the window's document in the web view's engine, each paste target's boxes
+// in the place's font, size, line height and theme; see render_profiles.h), every picture
+// of the given sets and every mode, runs the converter (timed), draws the art as a reader
+// sees it, and scores it against the picture (art_score.h); also measures how far each
+// row's ink leaves its line box, and for a target its boxes against the place's limits.
+// Prints a table per profile and mode and a summary, and writes a montage PNG per profile.
+//   similarity --set NAME=DIR [--set NAME=DIR ...] --fonts DIR [--cli PATH] [--snapshot PATH]
+//              [--profile NAME ...] [--mode NAME=ARGS ...] [--out DIR] [--runs N]
+// Without --profile the default profiles are drawn, without --mode the default modes (see
+// DefaultModes); a mode whose options the converter does not list in --help is skipped.
+// The web view profiles need a display and bench/webview_snapshot (--snapshot).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "art_rendering.h"
 #include "art_score.h"
 #include "art_text.h"
 #include "bench_modes.h"
@@ -23,7 +30,11 @@
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
 #include "montage.h"
+#include "target_renderer.h"
+#include "pasted_boxes.h"
 #include "picture_threshold.h"
+#include "render_profiles.h"
+#include "webview_renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +46,11 @@ struct PictureSet {
 
 struct Options {
     std::string cli = "build/krevoimg-cli";
+    std::string snapshot = "build/bench/webview_snapshot";
+    fs::path fonts = "build/bench-fonts";
     std::vector<PictureSet> sets;
     std::vector<std::string> modeTexts;
+    std::vector<std::string> profiles;
     fs::path out = "build/similarity";
     int runs = 3;
 };
@@ -46,8 +60,8 @@ constexpr int kMontageHeight = 220;
 int Usage(const std::string& problem)
 {
     std::cerr << "similarity: " << problem << "\n"
-              << "usage: similarity --set NAME=DIR [--set NAME=DIR ...] [--cli PATH] [--mode NAME=ARGS ...]\n"
-                 "                  [--out DIR] [--runs N]\n";
+              << "usage: similarity --set NAME=DIR [--set NAME=DIR ...] --fonts DIR [--cli PATH] [--snapshot PATH]\n"
+                 "                  [--profile NAME ...] [--mode NAME=ARGS ...] [--out DIR] [--runs N]\n";
     return 2;
 }
 
@@ -83,53 +97,187 @@ std::string Joined(const std::vector<std::string>& words)
     return text;
 }
 
+bool WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    return static_cast<bool>(file);
+}
+
+size_t BaseCharacters(const std::string& row)
+{
+    return ReadArtText(row).baseCharacters;
+}
+
+// The converter's arguments for a profile: the window's document, or text (boxes for a target).
+std::vector<std::string> ConverterArgs(const BenchMode& mode, const RenderProfile& profile)
+{
+    std::vector<std::string> args = mode.converterArgs;
+    if (profile.renderer == Renderer::Pango)
+        args.insert(args.end(), {"--format", "text"});
+    if (!profile.target.empty())
+        args.insert(args.end(), {"--target", profile.target});
+    args.push_back("-q");
+    return args;
+}
+
 struct Bench {
     const Options& options;
-    const ArtRenderer renderer;
-    Montage montage{kMontageHeight};
+    // Conversions by picture and arguments: the two window profiles read the same documents.
+    std::map<std::string, ConverterResult> conversions;
 
-    // One picture in one mode; `art` receives the rendered art for the montage.
-    PictureFigures Measure(const BenchMode& mode, const fs::path& picture, const GreyImage& grey,
-                           SurfaceHandle& art)
+    const ConverterResult& Convert(const std::string& input, const std::vector<std::string>& args)
+    {
+        const std::string key = input + "\n" + Joined(args);
+        auto found = conversions.find(key);
+        if (found == conversions.end())
+            found = conversions.emplace(key, RunConverter(options.cli, args, input, options.runs)).first;
+        return found->second;
+    }
+
+    // One picture in one mode; `crop` receives what was scored, for the montage.
+    PictureFigures Measure(const RenderProfile& profile, const BenchMode& mode, const fs::path& picture,
+                           const GreyImage& grey, WebViewRenderer* webView, const TargetRenderer* pango,
+                           const fs::path& workDir, GreyImage& crop)
     {
         PictureFigures figures;
         figures.picture = picture.stem().string();
         std::string input = picture.string();
         if (mode.thresholdPercent) {
             input = (options.out / "pre" / (mode.name + "-" + picture.filename().string())).string();
-            if (!WriteThresholdedPng(picture.string(), input, *mode.thresholdPercent)) {
+            if (!fs::exists(input) && !WriteThresholdedPng(picture.string(), input, *mode.thresholdPercent)) {
                 figures.problem = "cannot write " + input;
                 return figures;
             }
         }
-        std::vector<std::string> args = mode.converterArgs;
-        args.insert(args.end(), {"--format", "text", "-q"});
-        const ConverterResult run = RunConverter(options.cli, args, input, options.runs);
+        const ConverterResult& run = Convert(input, ConverterArgs(mode, profile));
         if (!run.ok) {
             figures.problem = run.problem;
             return figures;
         }
-        const ArtText text = ReadArtText(run.text);
+        std::vector<std::string> rows;
+        fs::path document;
+        if (profile.renderer == Renderer::WebView) {
+            rows = DocumentRows(run.text);
+            document = fs::absolute(workDir / (figures.picture + "-" + mode.name + ".xhtml"));
+            if (!WriteFile(document, run.text)) {
+                figures.problem = "cannot write " + document.string();
+                return figures;
+            }
+        } else {
+            const PastedBoxes pasted = ReadPastedBoxes(run.text);
+            rows = pasted.rows;
+            const std::vector<PlaceLimit> limits = PlaceLimits(profile.target);
+            figures.boxes = profile.target.empty() ? 0 : pasted.boxes.size();
+            for (const std::string& box : profile.target.empty() ? std::vector<std::string>() : pasted.boxes) {
+                bool over = false;
+                for (const PlaceLimit& limit : limits) {
+                    const double share = static_cast<double>(CountText(box, limit.unit)) / limit.maximum;
+                    figures.largestShare = std::max(figures.largestShare, share);
+                    over = over || share > 1;
+                }
+                figures.boxesOverLimit += over ? 1 : 0;
+            }
+        }
+        if (rows.empty()) {
+            figures.problem = "no art";
+            return figures;
+        }
+        // The converter leaves out blank rows at the end (the border below): they show as
+        // empty lines all the same.
         const CellGrid grid = GridOf(mode);
-        const int columns = std::max(grid.Columns(grey.width), static_cast<int>(text.widestLine));
-        const int rows = static_cast<int>(text.lines.size());
-        if (rows != grid.Rows(grey.height) || static_cast<int>(text.widestLine) > grid.Columns(grey.width))
-            std::cerr << "note: " << mode.name << " " << figures.picture << ": " << rows << " lines, widest "
-                      << text.widestLine << " base characters; the grid gives " << grid.Rows(grey.height) << " x "
-                      << grid.Columns(grey.width) << "\n";
-        art = renderer.Render(text.lines, columns);
-        const ArtScore score = ScoreArt(grey, grid, columns, rows, GreyFromSurface(art.get()),
-                                        renderer.LineHeight());
+        while (static_cast<int>(rows.size()) < grid.Rows(grey.height))
+            rows.emplace_back();
+        size_t widest = 0;
+        for (const std::string& row : rows) {
+            figures.characters += ReadArtText(row).characters;
+            widest = std::max(widest, BaseCharacters(row));
+            figures.mostMarks = std::max(figures.mostMarks, MostMarksOnABase(row));
+        }
+        const int columns = std::max(grid.Columns(grey.width), static_cast<int>(widest));
+        const int rowCount = static_cast<int>(rows.size());
+        if (rowCount > grid.Rows(grey.height) || static_cast<int>(widest) > grid.Columns(grey.width))
+            std::cerr << "note: " << profile.name << " " << mode.name << " " << figures.picture << ": " << rowCount
+                      << " rows, widest " << widest << " base characters; the grid gives " << grid.Rows(grey.height)
+                      << " x " << grid.Columns(grey.width) << "\n";
+
+        RenderedArt art;
+        if (webView) {
+            std::string problem;
+            if (!webView->Render(document.string(), rowCount, profile, art, problem)) {
+                figures.problem = problem;
+                return figures;
+            }
+        } else {
+            art = pango->Render(rows, columns);
+        }
+        crop = TextGridCrop(art, columns, rowCount, profile);
+        // What was scored, at its own size, to look at.
+        SurfaceHandle shown(SurfaceFromGrey(crop));
+        cairo_surface_write_to_png(shown.get(),
+                                   (workDir / (figures.picture + "-" + mode.name + "-crop.png")).string().c_str());
+        const GreyImage reference = ThemedReference(grey, grid, columns, rowCount, profile, crop.width, crop.height);
+        const double fontPixels = webView && webView->FontPixels() > 0 ? webView->FontPixels() : profile.fontPixels;
+        const ReadingScores scores = ScoreReading(reference, crop, fontPixels);
+        figures.ssim = scores.ssim;
+        figures.flatSsim = scores.flat;
+        figures.aspect = (static_cast<double>(crop.height) / crop.width) /
+                         (static_cast<double>(rowCount * grid.stepY) / (columns * grid.stepX));
+        for (const RowReach& reach : art.rows) {
+            figures.reachUp = std::max(figures.reachUp, reach.up);
+            figures.reachDown = std::max(figures.reachDown, reach.down);
+            figures.rowsReaching += std::max(reach.up, reach.down) > 2 ? 1 : 0;
+        }
         figures.ok = true;
-        figures.ssim = score.ssim;
-        figures.correlation = score.correlation;
-        figures.characters = text.characters;
-        figures.lines = text.lines.size();
-        figures.cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+        figures.rows = rows.size();
+        figures.cells = rows.size() * static_cast<size_t>(columns);
         figures.seconds = run.seconds;
         return figures;
     }
 };
+
+// The family fontconfig gives for `family` with the fonts of `fontConfig`.
+std::string MatchedFamily(const fs::path& fontConfig, const std::string& family)
+{
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(fontConfig.c_str()), FcTrue);
+    FcConfigBuildFonts(config);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string matched = "nothing";
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        matched = reinterpret_cast<const char*>(name);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return matched;
+}
+
+// The layout a profile gives, for the table's heading.
+std::string Describe(const RenderProfile& profile, const TargetRenderer* pango, const fs::path& fontConfig)
+{
+    std::ostringstream text;
+    text << "profile " << profile.name << ": ";
+    if (pango) {
+        text << "Pango, " << pango->FontName() << " (asked for " << profile.family << "), line boxes "
+             << profile.lineHeight << " px, ascent " << pango->Ascent() << " + descent " << pango->Descent()
+             << " px, \".\" advance " << pango->Advance() << " px";
+    } else {
+        text << "WebKitGTK drawing the window's document (fontconfig gives " << MatchedFamily(fontConfig, "Verdana")
+             << " for its Verdana)";
+    }
+    text << "; " << (profile.dark ? "dark" : "light") << " theme (text " << profile.text.red << ","
+         << profile.text.green << "," << profile.text.blue << " on " << profile.background.red << ","
+         << profile.background.green << "," << profile.background.blue << "); fonts " << fontConfig.string();
+    if (!profile.target.empty())
+        text << "; --target " << profile.target;
+    return text.str();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +290,10 @@ int main(int argc, char** argv)
         const std::string value = argv[++i];
         if (arg == "--cli") {
             options.cli = value;
+        } else if (arg == "--snapshot") {
+            options.snapshot = value;
+        } else if (arg == "--fonts") {
+            options.fonts = value;
         } else if (arg == "--set") {
             const size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0)
@@ -152,6 +304,10 @@ int main(int argc, char** argv)
             options.sets.push_back(set);
         } else if (arg == "--mode") {
             options.modeTexts.push_back(value);
+        } else if (arg == "--profile") {
+            if (!FindRenderProfile(value))
+                return Usage("unknown profile " + value);
+            options.profiles.push_back(value);
         } else if (arg == "--out") {
             options.out = value;
         } else if (arg == "--runs") {
@@ -164,6 +320,12 @@ int main(int argc, char** argv)
         return Usage("no picture set given");
     if (options.modeTexts.empty())
         options.modeTexts = DefaultModes();
+    if (options.profiles.empty()) {
+        for (const RenderProfile& profile : RenderProfiles()) {
+            if (profile.byDefault)
+                options.profiles.push_back(profile.name);
+        }
+    }
 
     const std::string help = ConverterHelp(options.cli);
     if (help.empty())
@@ -183,50 +345,78 @@ int main(int argc, char** argv)
     std::error_code error;
     fs::create_directories(options.out / "pre", error);
 
-    Bench bench{options, ArtRenderer(), Montage(kMontageHeight)};
-    const double sigma = kViewingBlurLines * bench.renderer.LineHeight();
-    std::printf("converter %s; art drawn in %s, lines %d px apart, \".\" advance %.2f px;\n"
-                "both images blurred with sigma %.1f px (%.1f line heights), compared at 1 px = 1 sigma; "
-                "us/cell: best wall time of %d runs / (lines x grid columns)\n\n",
-                options.cli.c_str(), bench.renderer.FontName().c_str(), bench.renderer.LineHeight(),
-                bench.renderer.Advance(), sigma, kViewingBlurLines, std::max(options.runs, 1));
+    std::printf("converter %s; the text grid cropped from each drawing (shifted up %.1f line heights), the\n"
+                "picture's cells box-resized onto it; both blurred with sigma %.0f px and compared by SSIM with a\n"
+                "Gaussian window of sigma %.0f px, both at a 13 px font and scaled with the font size;\n"
+                "us/cell: best wall time of %d runs / (rows x grid columns)\n\n",
+                options.cli.c_str(), kInkShiftLines, kBlurSigmaAt13, kWindowSigmaAt13, std::max(options.runs, 1));
     std::fflush(stdout);
 
+    Bench bench{options, {}};
     std::vector<ModeFigures> results;
-    for (const BenchMode& mode : modes) {
-        std::string args = Joined(mode.converterArgs);
-        if (mode.thresholdPercent)
-            args += (args.empty() ? "" : " ") + std::string("[picture made black and white at ") +
-                    std::to_string(*mode.thresholdPercent) + " % luma first]";
-        results.push_back({mode.name, args, {}});
-    }
-    for (const PictureSet& set : options.sets) {
-        for (const fs::path& picture : set.pictures) {
-            SurfaceHandle original(cairo_image_surface_create_from_png(picture.string().c_str()));
-            const GreyImage grey = GreyFromSurface(original.get());
-            bench.montage.StartRow();
-            bench.montage.Add(original.get(), picture.stem().string());
-            for (size_t m = 0; m < modes.size(); ++m) {
-                SurfaceHandle art;
-                PictureFigures figures = grey.width > 0
-                                             ? bench.Measure(modes[m], picture, grey, art)
-                                             : PictureFigures{set.name, picture.stem().string(), false,
-                                                              "cannot read the picture", 0, 0, 0, 0, 0, 0};
-                figures.set = set.name;
-                if (art)
-                    bench.montage.Add(art.get(), modes[m].name);
-                results[m].pictures.push_back(figures);
+    for (const std::string& name : options.profiles) {
+        const RenderProfile& profile = *FindRenderProfile(name);
+        const fs::path fontConfig = fs::absolute(options.fonts / (profile.fontSetting + ".conf"));
+        if (!fs::exists(fontConfig))
+            return Usage("no font setting " + fontConfig.string() + " (bench/prepare_fonts.sh makes it)");
+        const fs::path workDir = options.out / profile.name;
+        fs::create_directories(workDir, error);
+        std::unique_ptr<WebViewRenderer> webView;
+        std::unique_ptr<TargetRenderer> pango;
+        if (profile.renderer == Renderer::WebView)
+            webView = std::make_unique<WebViewRenderer>(options.snapshot, fontConfig.string(),
+                                                        (workDir / "webview.log").string());
+        else
+            pango = std::make_unique<TargetRenderer>(profile, fontConfig.string());
+        std::cout << Describe(profile, pango.get(), fontConfig) << "\n";
+        std::cout.flush();
+
+        const size_t first = results.size();
+        for (const BenchMode& mode : modes) {
+            std::string args = Joined(mode.converterArgs);
+            if (mode.thresholdPercent)
+                args += (args.empty() ? "" : " ") + std::string("[picture made black and white at ") +
+                        std::to_string(*mode.thresholdPercent) + " % luma first]";
+            results.push_back({profile.name, mode.name, args, !profile.target.empty(), {}});
+        }
+        Montage montage(kMontageHeight);
+        for (const PictureSet& set : options.sets) {
+            for (const fs::path& picture : set.pictures) {
+                const GreyImage grey = ReadGreyPng(picture.string());
+                montage.StartRow();
+                if (grey.width > 0) {
+                    SurfaceHandle shown(SurfaceFromGrey(grey));
+                    montage.Add(shown.get(), picture.stem().string());
+                }
+                for (size_t m = 0; m < modes.size(); ++m) {
+                    GreyImage crop;
+                    PictureFigures figures;
+                    if (grey.width > 0)
+                        figures = bench.Measure(profile, modes[m], picture, grey, webView.get(), pango.get(),
+                                                workDir, crop);
+                    else
+                        figures.problem = "cannot read the picture";
+                    figures.set = set.name;
+                    figures.picture = picture.stem().string();
+                    if (crop.width > 0) {
+                        SurfaceHandle shown(SurfaceFromGrey(crop));
+                        montage.Add(shown.get(), modes[m].name);
+                    }
+                    results[first + m].pictures.push_back(figures);
+                }
             }
         }
+        if (webView)
+            std::cout << "laid out by the web view: " << webView->Layout() << "\n\n";
+        for (size_t m = first; m < results.size(); ++m)
+            PrintModeTable(std::cout, results[m]);
+        const fs::path montagePath = options.out / ("montage-" + profile.name + ".png");
+        if (!montage.Write(montagePath.string()))
+            std::cerr << "similarity: cannot write " << montagePath << "\n";
+        else
+            std::cout << "montage: " << fs::absolute(montagePath).string() << "\n\n";
+        std::cout.flush();
     }
-    for (const ModeFigures& mode : results)
-        PrintModeTable(std::cout, mode);
     PrintSummary(std::cout, results);
-    const fs::path montagePath = options.out / "montage.png";
-    if (!bench.montage.Write(montagePath.string())) {
-        std::cerr << "similarity: cannot write " << montagePath << "\n";
-        return 1;
-    }
-    std::cout << "\nmontage: " << fs::absolute(montagePath).string() << "\n";
     return 0;
 }

@@ -14,9 +14,8 @@ GreyImage Product(const GreyImage& a, const GreyImage& b)
 }
 } // namespace
 
-double MeanSsim(const GreyImage& a, const GreyImage& b)
+double MeanSsim(const GreyImage& a, const GreyImage& b, double windowSigma)
 {
-    const double windowSigma = 1.5;
     const double c1 = (0.01 * 255) * (0.01 * 255);
     const double c2 = (0.03 * 255) * (0.03 * 255);
     const GreyImage meanA = GaussianBlur(a, windowSigma);

@@ -9,6 +9,8 @@
 // meets it, so the messages are ours and the first problem, --help or --version decides.
 #include <CLI/CLI.hpp>
 
+#include "picture/format_table.h"
+
 const char kProgramName[] = "krevoimg-cli";
 
 namespace {
@@ -81,6 +83,14 @@ std::vector<std::string> TargetNames()
     std::vector<std::string> names;
     for (const PasteTarget& target : kPasteTargets)
         names.push_back(target.name);
+    return names;
+}
+
+std::vector<std::string> FontProfileNames()
+{
+    std::vector<std::string> names;
+    for (const FontProfileSetting& profile : kFontProfileSettings)
+        names.push_back(profile.name);
     return names;
 }
 
@@ -222,6 +232,15 @@ std::vector<OptionEntry> OptionEntries()
                  Fail(option + ": " + Quoted(value) + " is not a target (expected " +
                       Joined(TargetNames(), ", ", " or ") + ", or a number of characters)");
          }},
+        {0, "--fit-font", Joined(FontProfileNames(), "|", "|"),
+         "fit Photo and Black and white to where the marks land in that\nplace's font, in cells of its proportions",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             const FontProfileSetting* profile = FindFontProfile(value);
+             if (profile == nullptr)
+                 Fail(option + ": " + Quoted(value) + " is not a font profile (expected " +
+                      Joined(FontProfileNames(), ", ", " or ") + ")");
+             o.settings.fontProfile = profile->id;
+         }},
         {0, "--box", "K", "write box K of the target alone, as text",
          [](CliOptions& o, const std::string& option, const std::string& value) {
              o.box = ReadNumber(option, value, kBoxRange);
@@ -341,7 +360,7 @@ std::string UsageText()
     const size_t helpColumn = 25;
     std::string text = std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
                        "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
-                       "IMAGE is a picture file (PNG, JPEG, GIF, BMP, TIFF, ...) or '-' for standard input;\n"
+                       "IMAGE is a picture file (" + ReadFormatList(5) + ", ...) or '-' for standard input;\n"
                        "its format is found from its bytes.\n"
                        "\n";
     for (const OptionEntry& entry : OptionEntries()) {

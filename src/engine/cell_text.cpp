@@ -65,25 +65,49 @@ PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& pic
     }
     if (settings.reading == PictureReading::Photo)
         rules.markCost = MarkCostForDetail(settings.detail);
+    if (settings.fontProfile && settings.reading != PictureReading::AsDrawn) {
+        rules.profile = &MeasuredProfile(*settings.fontProfile);
+        rules.steps = CellStepsFor(settings);
+        rules.mostMarks = MostMarksOnABase(*settings.fontProfile);
+        // Black and white keeps its marks where the picture is black: every mark that helps.
+        if (settings.reading == PictureReading::BlackAndWhite)
+            rules.markCost = MarkCostForDetail(kDetailRange.maximum);
+    }
     return rules;
 }
 
 GridCellWriter::GridCellWriter(const CellSource& cells, const PictureRules& rules) : m_cells(cells), m_rules(rules)
 {
-    if (rules.reading == PictureReading::Photo)
+    if (rules.profile != nullptr) {
+        ProfileFitTone tone;
+        tone.invert = rules.invert;
+        tone.blackAndWhite = rules.reading == PictureReading::BlackAndWhite;
+        tone.luminanceLimit = rules.luminanceLimit;
+        m_profileFit =
+            std::make_unique<ProfileFitRows>(cells, rules.steps, *rules.profile, tone, rules.markCost, rules.mostMarks);
+    } else if (rules.reading == PictureReading::Photo) {
         m_bestFit = std::make_unique<BestFitRows>(cells, rules.invert, rules.markCost);
+    }
 }
 
 void GridCellWriter::BeginRow(int y)
 {
     if (m_bestFit)
         m_bestFit->BeginRow(y);
+    if (m_profileFit)
+        m_profileFit->BeginRow(y);
 }
 
 GridCellText GridCellWriter::Write(int x, int y, const CellRules& rules, wchar_t* out, size_t& length)
 {
     out[0] = rules.fill;
     length = 1;
+    // Fitted in the profile's font, every cell of the grid shows its part of the picture.
+    if (m_profileFit) {
+        m_tally.cells += 1;
+        length = m_profileFit->FitCell(x, rules.fill, out);
+        return GridCellText::Written;
+    }
     if (x + kCellSize > m_cells.Width() || y + kCellSize > m_cells.Height())
         return GridCellText::Written;
     m_tally.cells += 1;

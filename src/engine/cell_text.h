@@ -13,6 +13,7 @@
 #include "engine/best_fit.h"
 #include "engine/cell_source.h"
 #include "engine/cell_tally.h"
+#include "engine/profile_fit.h"
 #include "engine/run_settings.h"
 
 // The three marks added after a cell whose top row is mostly dark.
@@ -56,6 +57,11 @@ struct PictureRules {
     float markCost = 0;
     // The fully dark cells are counted too (the quick cell test runs on every whole cell).
     bool countSolidCells = false;
+    // Photo and Black and white fitted in a font profile's font: the profile, the steps the
+    // grid walks by and the marks its place keeps on a base; null for the footprint table.
+    const MeasuredFontProfile* profile = nullptr;
+    CellSteps steps{0, 0};
+    int mostMarks = kMostMarksOnABase;
 };
 
 // The rules for `settings` on the picture `cells` reads (the automatic threshold of Black
@@ -63,7 +69,8 @@ struct PictureRules {
 PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& picture);
 
 // Longest text of one grid cell, whatever the reading.
-constexpr size_t kMaxGridCellTextLength = std::max(kMaxCellTextWithSuffix, kMaxBestFitTextLength);
+constexpr size_t kMaxGridCellTextLength =
+    std::max({kMaxCellTextWithSuffix, kMaxBestFitTextLength, static_cast<size_t>(1 + kMostMarksOnABase)});
 
 // Writes the cells of the grid, one row at a time, left to right; one object per thread.
 class GridCellWriter {
@@ -91,5 +98,6 @@ private:
     const PictureRules m_rules;
     CellSource::Scratch m_scratch = {};
     std::unique_ptr<BestFitRows> m_bestFit;
+    std::unique_ptr<ProfileFitRows> m_profileFit;
     CellTally m_tally;
 };

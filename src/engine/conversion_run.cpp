@@ -25,7 +25,7 @@ public:
     GridWalk(const CellSource& source, const PictureRules& rules, const ConversionOptions& options,
              ConversionHost& host, RunState& state)
         : m_options(options), m_host(host), m_state(state), m_source(source), m_writer(source, rules),
-          m_steps(ComputeCellSteps(options.gridWidth, options.gridHeight)),
+          m_steps(CellStepsFor(options)),
           m_ticker(static_cast<int64_t>(source.Width()) * source.Height(), options.tickInterval, kCellsPerClockRead),
           m_nextPreview(Clock::now() + options.previewInterval)
     {

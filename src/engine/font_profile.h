@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class FontProfileId { Document, Discord, Mastodon, Telegram, Twitch, Bluesky };
 constexpr int kFontProfileCount = 6;
@@ -20,6 +21,9 @@ struct FontProfileSetting {
 // In FontProfileId order.
 extern const FontProfileSetting kFontProfileSettings[kFontProfileCount];
 
+// The profile named `name`, or null.
+const FontProfileSetting* FindFontProfile(const std::string& name);
+
 // Where a mark sits on its base.
 enum class MarkSide : uint8_t { None, Above, Below, Through };
 
@@ -30,6 +34,8 @@ struct MeasuredMark {
     int16_t left, top;
     uint8_t width, height;
     const uint8_t* ink; // width * height, row by row, 0 none to 255 full ink
+    // The font gives the mark a width of its own: it moves the characters after it.
+    bool takesWidth;
 };
 
 struct MeasuredFontProfile {
@@ -56,6 +62,14 @@ struct StackOffset {
     int y = 0;
 };
 void PlaceStack(const MeasuredFontProfile& profile, const int* marks, int count, StackOffset* offsets);
+// Where `mark` lands when it follows the `count` marks of a stack placed at `offsets`.
+StackOffset FollowingOffset(const MeasuredFontProfile& profile, const int* marks, const StackOffset* offsets,
+                            int count, int mark);
+
+// Marks on one base at the most: the Stream-Safe Text Format's limit of non-starters.
+constexpr int kMostMarksOnABase = 30;
+// Marks a place keeps on one base (Telegram's desktop program shows two).
+int MostMarksOnABase(FontProfileId id);
 
 // The measured profile of `id`.
 const MeasuredFontProfile& MeasuredProfile(FontProfileId id);

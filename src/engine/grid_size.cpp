@@ -25,7 +25,7 @@ int CellCount(int64_t length, int step)
 
 GridSize GridSizeOf(int width, int height, const PictureSettings& settings)
 {
-    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
+    const CellSteps steps = CellStepsFor(settings);
     GridSize size;
     size.columns = CellCount(static_cast<int64_t>(width) + (settings.border ? kBorderSides : 0), steps.horizontal);
     size.rows = CellCount(static_cast<int64_t>(height) + (settings.border ? kBorderBelow : 0), steps.vertical);
@@ -36,7 +36,7 @@ wxSize ScaledPictureSize(int width, int height, const PictureSettings& settings)
 {
     if ((settings.columns == kNoSize && settings.rows == kNoSize) || width <= 0 || height <= 0)
         return wxSize(width, height);
-    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
+    const CellSteps steps = CellStepsFor(settings);
     // The widest and highest pictures whose grids have the cells asked for.
     const double wide = settings.columns != kNoSize
                             ? settings.columns * steps.horizontal - (settings.border ? kBorderSides : 0)

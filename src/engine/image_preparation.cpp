@@ -1,6 +1,7 @@
 #include "engine/image_preparation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -84,6 +85,20 @@ CellSteps ComputeCellSteps(int gridWidth, int gridHeight)
     steps.horizontal = kWidth + 6;
     steps.vertical = static_cast<int>(kHeight * 3.5 + 20);
     return steps;
+}
+
+CellSteps CellStepsFor(const PictureSettings& settings)
+{
+    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
+    if (!settings.fontProfile)
+        return steps;
+    const MeasuredFontProfile& profile = MeasuredProfile(*settings.fontProfile);
+    const CellSteps heightSteps = ComputeCellSteps(settings.gridHeight, settings.gridHeight);
+    CellSteps profileSteps;
+    profileSteps.horizontal = steps.horizontal;
+    profileSteps.vertical =
+        std::max(1, static_cast<int>(std::lround(heightSteps.horizontal * profile.lineHeight / profile.advance[0])));
+    return profileSteps;
 }
 
 // The blurred image has the bytes of wxImage::Blur(kBlurRadius) for every image wider

@@ -24,6 +24,13 @@ struct CellSteps {
 // vertical = the integer part of k * 3.5 + 20. The estimate label uses the same steps.
 CellSteps ComputeCellSteps(int gridWidth, int gridHeight);
 
+struct PictureSettings;
+// The steps a run with `settings` walks the picture by: those above, or with a font profile
+// the horizontal step of the width setting and a vertical step that gives the cells the
+// proportions of the profile's lines (its line height over the full stop's advance), scaled
+// by the height setting as the width setting scales the horizontal one.
+CellSteps CellStepsFor(const PictureSettings& settings);
+
 // Box blur of radius 5 over the colour channels and the alpha channel, written into
 // `image` itself (its pixels are copied first only when they are shared with another
 // image).

@@ -52,7 +52,7 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
                        ConversionHost& host, RunState& state, RowFeed* arriving)
 {
     RunState& s = state;
-    const CellSteps steps = ComputeCellSteps(options.gridWidth, options.gridHeight);
+    const CellSteps steps = CellStepsFor(options);
     const int rowCount = cells.Height() > 0 ? (cells.Height() + steps.vertical - 1) / steps.vertical : 0;
     const int cellsPerRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
 

@@ -3,8 +3,10 @@
 // choices, and one run's settings as a plain value.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "engine/font_profile.h"
 #include "engine/paste_target.h"
 
 // An inclusive range of whole numbers.
@@ -94,6 +96,10 @@ struct PictureSettings {
     // kNoSize: the picture's own size.
     int columns = kNoSize;
     int rows = kNoSize;
+    // Photo and Black and white fit the marks to where the font of this profile draws them,
+    // and the grid's cells take the profile's proportions; none: the footprint table's
+    // fitting on the grid of the settings alone.
+    std::optional<FontProfileId> fontProfile;
 };
 
 // Every setting of one run, as the panel stands at start-up unless changed.

@@ -2,38 +2,32 @@
 
 #include "common/huge_pages.h"
 #include "picture/bitmap_pixels.h"
-#include "picture/jpeg_rows.h"
-#include "picture/png_rows.h"
+#include "picture/format_recognition.h"
+#include "picture/format_table.h"
+#include "picture/picture_check.h"
+#include "picture/row_decoder.h"
 
-namespace {
-
-// The row decoder for pictures of `format`, or null when the format has none.
-std::unique_ptr<RowDecoder> MakeRowDecoder(PictureFormat format, const std::string& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    switch (format) {
-    case PictureFormat::Jpeg: return std::make_unique<JpegRowDecoder>(data, bytes.size());
-    // The bytes are dropped once decoded (ReleaseBytes): those read go back on the way.
-    case PictureFormat::Png: return std::make_unique<PngRowDecoder>(data, bytes.size(), true);
-    default: return nullptr;
-    }
-}
-
-} // namespace
-
-ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits)
+ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits,
+                                 const PictureHeader* header)
     : m_bytes(std::move(bytes)), m_name(name)
 {
-    Open(limits);
+    Open(limits, header);
     if (!m_decoder)
         ReleaseBytes();
 }
 
-void ArrivingPicture::Open(const PictureLimits& limits)
+void ArrivingPicture::Open(const PictureLimits& limits, const PictureHeader* knownHeader)
 {
     const wxString& name = m_name;
-    const PictureLoadResult checked = CheckPictureInMemory(m_bytes.data(), m_bytes.size(), name, limits);
-    std::unique_ptr<RowDecoder> decoder = checked.IsOk() ? MakeRowDecoder(checked.format, m_bytes) : nullptr;
+    MemoryByteSource source(m_bytes.data(), m_bytes.size());
+    const PictureHeader header = knownHeader ? *knownHeader : ReadPictureHeader(source);
+    const PictureLoadResult checked = CheckPictureHeader(header, m_bytes.size(), name, limits);
+    const PictureFormatEntry& format = FormatEntry(checked.format);
+    // The bytes are dropped once decoded (ReleaseBytes).
+    std::unique_ptr<RowDecoder> decoder =
+        checked.IsOk() && format.rowDecoder
+            ? format.rowDecoder(reinterpret_cast<const unsigned char*>(m_bytes.data()), m_bytes.size())
+            : nullptr;
     if (decoder) {
         if (decoder->Start()) {
             const int width = decoder->Width();
@@ -63,7 +57,7 @@ void ArrivingPicture::Open(const PictureLimits& limits)
         m_result = checked;
         return;
     }
-    m_result = LoadPictureFromMemory(m_bytes.data(), m_bytes.size(), name, limits);
+    m_result = DecodeCheckedPicture(source, name, limits, header, checked);
     MatchWindowBitmap(m_result.image);
 }
 

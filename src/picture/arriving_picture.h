@@ -1,14 +1,16 @@
-// A picture that can be used while it is still being decoded. A JPEG (other than CMYK and
-// YCCK ones) and a PNG without transparency or interlacing are only checked and sized when
-// opened; Decode(), run on a thread of the caller's choice, then fills it from the top
-// while the rows already announced by Feed() may be read elsewhere. Every other picture is
-// loaded completely when opened, exactly as LoadPictureFromMemory loads it. Either way the
-// pixels, the checks and the messages are those of the loaders in picture_loading.h.
+// A picture that can be used while it is still being decoded. A picture of a format with a
+// row decoder (format_entry.h: a JPEG other than CMYK and YCCK ones, a PNG without
+// transparency or interlacing) is only checked and sized when opened; Decode(), run on a
+// thread of the caller's choice, then fills it from the top while the rows already
+// announced by Feed() may be read elsewhere. Every other picture is loaded completely when
+// opened, exactly as LoadPictureFromMemory loads it. Either way the pixels, the checks and
+// the messages are those of the loaders in picture_loading.h, and the header is read once.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "picture/picture_header.h"
 #include "picture/picture_loading.h"
 #include "common/row_feed.h"
 
@@ -16,8 +18,10 @@ class RowDecoder;
 
 class ArrivingPicture {
 public:
-    // `name` is what messages call the picture.
-    ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits = PictureLimits());
+    // `name` is what messages call the picture. `header`, when given, is the header already
+    // read from `bytes` (format_recognition.h); otherwise it is read here.
+    ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits = PictureLimits(),
+                    const PictureHeader* header = nullptr);
     ~ArrivingPicture();
     ArrivingPicture(const ArrivingPicture&) = delete;
     ArrivingPicture& operator=(const ArrivingPicture&) = delete;
@@ -38,7 +42,7 @@ public:
     PictureLoadResult Finish();
 
 private:
-    void Open(const PictureLimits& limits);
+    void Open(const PictureLimits& limits, const PictureHeader* header);
     void ReleaseBytes();
 
     std::string m_bytes;

@@ -12,7 +12,9 @@ DecoderInput::DecoderInput(ByteSource& source, const std::vector<StreamPiece>& p
     } else {
         m_pieces = pieces;
     }
-    for (const StreamPiece& piece : m_pieces) {
+    for (StreamPiece& piece : m_pieces) {
+        if (piece.literal.empty() && piece.length == StreamPiece::kToTheEnd)
+            piece.length = source.Size() > piece.offset ? source.Size() - piece.offset : 0;
         m_starts.push_back(m_total);
         m_total += piece.literal.empty() ? piece.length : piece.literal.size();
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/byte_source.h"
 #include "picture/picture_header.h"
 
 class DecoderInput {

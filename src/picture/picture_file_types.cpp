@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "picture/format_table.h"
+
 std::vector<std::string> PictureFileExtensions()
 {
     std::vector<std::string> extensions;
-    for (const PictureFileType& type : kPictureFileTypes) {
-        std::string lower = type.extension;
-        std::string upper = lower;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        extensions.push_back(lower);
-        extensions.push_back(upper);
+    for (const PictureFormatEntry* format : ReadFormats()) {
+        for (const PictureFileName& file : format->fileNames) {
+            std::string lower = file.extension;
+            std::string upper = lower;
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            extensions.push_back(lower);
+            extensions.push_back(upper);
+        }
     }
     return extensions;
 }
@@ -20,9 +24,11 @@ std::vector<std::string> PictureFileExtensions()
 std::vector<std::string> PictureMimeTypes()
 {
     std::vector<std::string> types;
-    for (const PictureFileType& type : kPictureFileTypes) {
-        if (std::find(types.begin(), types.end(), type.mimeType) == types.end())
-            types.push_back(type.mimeType);
+    for (const PictureFormatEntry* format : ReadFormats()) {
+        for (const PictureFileName& file : format->fileNames) {
+            if (std::find(types.begin(), types.end(), file.mimeType) == types.end())
+                types.push_back(file.mimeType);
+        }
     }
     return types;
 }

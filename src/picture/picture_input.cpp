@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include "common/huge_pages.h"
+#include "picture/byte_source.h"
+#include "picture/format_recognition.h"
+#include "picture/picture_check.h"
 #include "picture/picture_header.h"
-#include "picture/picture_loading.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ PictureOpening Refused(PictureLoadStatus status, std::string message)
 // kMaxPictureFileBytes, and stops early when the first bytes are of no picture format
 // (what was read then goes to the loader, which names the problem) or when they are
 // enough for the loader to refuse the picture as too large for `limits` (so that a
-// refused picture is never read whole).
+// refused picture is never read whole). The header read from the first bytes is kept for
+// the loader when it holds for all the bytes read.
 class PictureBytesReader {
 public:
     PictureBytesReader(std::string name, const PictureLimits& limits, std::string& bytes)
@@ -64,6 +68,15 @@ public:
     // The bytes read end here.
     void Finish() { m_bytes.resize(m_filled); }
 
+    // The header of the bytes read, when the one read from the first bytes holds for them
+    // all: they are all there was, or the header did not depend on where they end.
+    std::optional<PictureHeader> Header() const
+    {
+        if (m_recognised && (m_filled == m_headerBytes || !m_header.dependsOnLength))
+            return m_header;
+        return std::nullopt;
+    }
+
     size_t Filled() const { return m_filled; }
     bool Recognised() const { return m_recognised; }
     // Reading the first bytes: look at them now. A picture that the loader's checks find too
@@ -73,10 +86,12 @@ public:
     {
         m_recognised = true;
         MemoryByteSource first(m_bytes.data(), m_filled);
-        if (ReadPictureHeader(first).format == PictureFormat::Unknown)
+        m_header = ReadPictureHeader(first);
+        m_headerBytes = m_filled;
+        if (m_header.format == PictureFormat::Unknown)
             return false;
         const PictureLoadResult checked =
-            CheckPictureInMemory(m_bytes.data(), m_filled, wxString::FromUTF8(m_name.c_str()), m_limits);
+            CheckPictureHeader(m_header, m_filled, wxString::FromUTF8(m_name.c_str()), m_limits);
         if (checked.status == PictureLoadStatus::TooLarge) {
             m_problem = checked.message.utf8_string();
             return false;
@@ -98,6 +113,8 @@ private:
     std::string& m_bytes;
     size_t m_filled = 0;
     bool m_recognised = false;
+    PictureHeader m_header;
+    size_t m_headerBytes = 0;
     std::string m_problem;
 };
 
@@ -116,9 +133,10 @@ PictureOpening MissingFile(const std::string& path, int error)
     return Refused(PictureLoadStatus::Unreadable, Quoted(path) + " cannot be opened: " + std::strerror(error) + ".");
 }
 
-// Reads the file at `path` into `bytes`; a refusal when it cannot be read.
+// Reads the file at `path` into `bytes`, and the header when it was read on the way; a
+// refusal when it cannot be read.
 PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, const PictureLimits& limits,
-                        std::string& bytes)
+                        std::string& bytes, std::optional<PictureHeader>& header)
 {
     struct stat info {};
     if (path.empty())
@@ -171,12 +189,14 @@ PictureOpening ReadFile(const std::string& path, PictureFileKinds kinds, const P
     if (!reader.Problem().empty())
         return Refused(PictureLoadStatus::TooLarge, reader.Problem());
     reader.Finish();
+    header = reader.Header();
     PictureOpening read;
     read.status = PictureLoadStatus::Ok;
     return read;
 }
 
-PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::string& bytes)
+PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::string& bytes,
+                          std::optional<PictureHeader>& header)
 {
     PictureBytesReader reader("standard input", limits, bytes);
     char buffer[1 << 16];
@@ -189,16 +209,18 @@ PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::st
     if (in.bad())
         return Refused(PictureLoadStatus::Unreadable, "Standard input cannot be read.");
     reader.Finish();
+    header = reader.Header();
     PictureOpening read;
     read.status = PictureLoadStatus::Ok;
     return read;
 }
 
-} // namespace
-
-PictureOpening OpenPictureBytes(std::string bytes, const std::string& name, const PictureLimits& limits)
+// Opens the picture in `bytes`, whose header is `header` when it was read already.
+PictureOpening OpenBytes(std::string bytes, const std::string& name, const PictureLimits& limits,
+                         const std::optional<PictureHeader>& header)
 {
-    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name), limits);
+    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name), limits,
+                                                     header ? &*header : nullptr);
     if (!picture->Result().IsOk())
         return Refused(picture->Result().status, picture->Result().message.utf8_string());
     PictureOpening opening;
@@ -207,25 +229,34 @@ PictureOpening OpenPictureBytes(std::string bytes, const std::string& name, cons
     return opening;
 }
 
+} // namespace
+
+PictureOpening OpenPictureBytes(std::string bytes, const std::string& name, const PictureLimits& limits)
+{
+    return OpenBytes(std::move(bytes), name, limits, std::nullopt);
+}
+
 PictureOpening OpenPicture(const std::string& path, std::istream& standardInput, const PictureLimits& limits,
                            PictureFileKinds kinds)
 {
     if (path != "-")
         return OpenPictureFile(path, limits, kinds);
     std::string bytes;
-    PictureOpening read = ReadStream(standardInput, limits, bytes);
+    std::optional<PictureHeader> header;
+    PictureOpening read = ReadStream(standardInput, limits, bytes, header);
     if (read.status != PictureLoadStatus::Ok)
         return read;
-    return OpenPictureBytes(std::move(bytes), "standard input", limits);
+    return OpenBytes(std::move(bytes), "standard input", limits, header);
 }
 
 PictureOpening OpenPictureFile(const std::string& path, const PictureLimits& limits, PictureFileKinds kinds)
 {
     std::string bytes;
-    PictureOpening read = ReadFile(path, kinds, limits, bytes);
+    std::optional<PictureHeader> header;
+    PictureOpening read = ReadFile(path, kinds, limits, bytes, header);
     if (read.status != PictureLoadStatus::Ok)
         return read;
-    return OpenPictureBytes(std::move(bytes), path, limits);
+    return OpenBytes(std::move(bytes), path, limits, header);
 }
 
 PictureLoadResult FinishOpening(PictureOpening& opening)

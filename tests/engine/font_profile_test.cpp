@@ -62,6 +62,17 @@ TEST(FontProfile, NotoSansMarksSitWhereTheFontDrawsThem)
     EXPECT_EQ(discord.marks[ListIndexOf(L'\u034F')].side, MarkSide::None);
 }
 
+// Roboto gives the dot above right a width of its own (the characters after it move),
+// Noto Sans does not.
+TEST(FontProfile, MarksThatTakeWidth)
+{
+    const int dotAboveRight = ListIndexOf(L'\u0358');
+    EXPECT_TRUE(MeasuredProfile(FontProfileId::Mastodon).marks[dotAboveRight].takesWidth);
+    EXPECT_FALSE(MeasuredProfile(FontProfileId::Discord).marks[dotAboveRight].takesWidth);
+    for (int i = 0; i < kFootprintCount; ++i)
+        EXPECT_FALSE(MeasuredProfile(FontProfileId::Document).marks[i].takesWidth) << i;
+}
+
 // Noto Sans stacks an acute on an acute about 4 px higher; Inter draws them on one spot.
 TEST(FontProfile, StackingAndOverprintingFonts)
 {

@@ -21,13 +21,12 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
 # The entry starts the installed program and names the installed icon.
 grep -qx 'Exec=krevoimg %f' "$desktop" || fail "Exec is not 'krevoimg %f'"
 grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
+# The picture types are those of the committed entry, which the picture tests hold to the
+# formats the program reads (tests/picture/format_table_test.cpp).
 mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
-for type in image/png image/jpeg image/gif image/bmp image/tiff image/x-portable-anymap \
-  image/x-portable-bitmap image/x-portable-graymap image/x-portable-pixmap image/x-tga \
-  image/vnd.zbrush.pcx image/vnd.microsoft.icon image/x-win-bitmap image/webp image/avif image/heic \
-  image/heif image/svg+xml; do
-  [[ ";$mime_types" == *";$type;"* ]] || fail "MimeType lacks $type"
-done
+[[ -n $mime_types ]] || fail "no MimeType"
+[[ $mime_types == "$(sed -n 's/^MimeType=//p' "$source_dir/data/$id.desktop")" ]] ||
+  fail "MimeType is not the committed entry's: $mime_types"
 
 icons=$prefix/share/icons/hicolor
 grep -q '<svg' "$icons/scalable/apps/$id.svg" || fail "no SVG icon"

@@ -1,7 +1,7 @@
-// The file types the window offers: every extension listed belongs to a format that loads
-// (a small picture of that format, told from its bytes, is read as the format the list
-// says), every format that loads has an extension and a MIME type, and each extension is
-// there in both cases.
+// The file types the window offers, from the format table: every extension listed belongs
+// to a format that loads (a small picture of that format, told from its bytes, is read as
+// the format the table says), every format that loads has an extension and a MIME type,
+// and each extension is there in both cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "picture/format_table.h"
 #include "picture/picture_file_types.h"
 #include "picture/picture_loading.h"
 #include "loading_comparison.h"
@@ -73,14 +74,18 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
 
 TEST(PictureFileTypes, EveryListedExtensionNamesAFormatThatLoads)
 {
-    for (const PictureFileType& type : kPictureFileTypes) {
-        SCOPED_TRACE(type.extension);
-        const Bytes bytes = Sample(type.format);
-        ASSERT_FALSE(bytes.empty()) << "no sample: the format is not one that is read";
-        const PictureLoadResult result =
-            LoadPictureFromMemory(bytes.data(), bytes.size(), std::string("sample.") + type.extension);
-        ASSERT_TRUE(result.IsOk()) << result.message.utf8_string();
-        EXPECT_EQ(result.format, type.format) << PictureFormatName(result.format);
+    const std::vector<std::string> extensions = PictureFileExtensions();
+    for (const PictureFormatEntry* format : PictureFormatTable()) {
+        for (const PictureFileName& file : format->fileNames) {
+            SCOPED_TRACE(file.extension);
+            EXPECT_TRUE(Contains(extensions, file.extension));
+            const Bytes bytes = Sample(format->format);
+            ASSERT_FALSE(bytes.empty()) << "no sample: the format is not one that is read";
+            const PictureLoadResult result =
+                LoadPictureFromMemory(bytes.data(), bytes.size(), std::string("sample.") + file.extension);
+            ASSERT_TRUE(result.IsOk()) << result.message.utf8_string();
+            EXPECT_EQ(result.format, format->format) << PictureFormatName(result.format);
+        }
     }
 }
 
@@ -92,12 +97,10 @@ TEST(PictureFileTypes, EveryFormatThatLoadsHasAnExtensionAndAMimeType)
         const Bytes bytes = Sample(format);
         const bool loads =
             !bytes.empty() && LoadPictureFromMemory(bytes.data(), bytes.size(), "sample").format == format;
-        const auto listed = std::find_if(std::begin(kPictureFileTypes), std::end(kPictureFileTypes),
-                                         [&](const PictureFileType& type) { return type.format == format; });
-        EXPECT_EQ(listed != std::end(kPictureFileTypes), loads);
-        if (listed != std::end(kPictureFileTypes)) {
-            EXPECT_TRUE(Contains(mimeTypes, listed->mimeType)) << listed->mimeType;
-        }
+        const PictureFileNames files = FormatEntry(format).fileNames;
+        EXPECT_EQ(files.count > 0, loads);
+        for (const PictureFileName& file : files)
+            EXPECT_TRUE(Contains(mimeTypes, file.mimeType)) << file.mimeType;
     }
 }
 

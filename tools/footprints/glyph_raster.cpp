@@ -30,6 +30,8 @@ GlyphDrawer::GlyphDrawer(const std::string& fontDir) : m_impl(new Impl)
     pango_cairo_context_set_font_options(m_impl->context, options);
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(m_impl->context, 96);
+    // Browsers place glyphs at fractions of a pixel; Pango would round each advance.
+    pango_context_set_round_glyph_positions(m_impl->context, FALSE);
 }
 
 GlyphDrawer::~GlyphDrawer()
@@ -114,6 +116,7 @@ GlyphPlace GlyphDrawer::PlaceGlyph(const FontSetting& font, const std::string& u
             x += run->glyphs->glyphs[i].geometry.width;
         place.x = static_cast<double>(x + run->glyphs->glyphs[index].geometry.x_offset) / PANGO_SCALE;
         place.y = static_cast<double>(run->glyphs->glyphs[index].geometry.y_offset) / PANGO_SCALE;
+        place.advance = static_cast<double>(run->glyphs->glyphs[index].geometry.width) / PANGO_SCALE;
     }
     g_object_unref(layout);
     return place;

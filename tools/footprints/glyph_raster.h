@@ -43,6 +43,7 @@ struct LineGeometry {
 struct GlyphPlace {
     double x = 0;
     double y = 0;
+    double advance = 0; // how far the glyph moves the pen
 };
 
 class GlyphDrawer {

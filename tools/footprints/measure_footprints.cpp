@@ -120,6 +120,7 @@ struct ProfileMeasure {
     InkBox base;
     InkBox marks[kFootprintCount];
     MarkSide sides[kFootprintCount] = {};
+    bool takesWidth[kFootprintCount] = {};
     // Where mark b sits when it follows mark a, against where it sits on the base alone.
     int shiftX[kFootprintCount][kFootprintCount] = {};
     int shiftY[kFootprintCount][kFootprintCount] = {};
@@ -140,6 +141,7 @@ ProfileMeasure MeasureProfile(const GlyphDrawer& drawer, const FontProfileSettin
         const std::string mark = Utf8(static_cast<char32_t>(GlyphFootprintMark(i)));
         m.marks[i] = measurer.GlyphInk("." + mark, 1);
         m.sides[i] = SideOf(m.marks[i], m.baseline, x.top);
+        m.takesWidth[i] = std::fabs(measurer.Place("." + mark, 1).advance) >= 0.5;
     }
     for (int a = 0; a < kFootprintCount; ++a) {
         const std::string first = Utf8(static_cast<char32_t>(GlyphFootprintMark(a)));
@@ -210,7 +212,7 @@ std::string Tables(const std::vector<ProfileMeasure>& profiles)
         for (int i = 0; i < kFootprintCount; ++i) {
             const InkBox& b = p.marks[i];
             out << "         {" << SideName(p.sides[i]) << ", " << b.left << ", " << b.top << ", " << b.width << ", "
-                << b.height << ", " << prefix << "_" << i << "},\n";
+                << b.height << ", " << prefix << "_" << i << ", " << (p.takesWidth[i] ? "true" : "false") << "},\n";
         }
         out << "     },\n";
         WriteShifts(out, p.shiftX);
@@ -274,9 +276,10 @@ void Report(const GlyphDrawer& drawer, const ProfileMeasure& m)
                 m.advance[2], m.advance[3], m.baseline);
     for (int i = 0; i < kFootprintCount; ++i) {
         const InkBox& b = m.marks[i];
-        std::printf("  U+%04X %-8s box x %3d..%3d y %3d..%3d  itself on itself (%d, %d)\n",
+        std::printf("  U+%04X %-8s box x %3d..%3d y %3d..%3d  itself on itself (%d, %d)%s\n",
                     static_cast<unsigned>(GlyphFootprintMark(i)), SideName(m.sides[i]) + 10, b.left,
-                    b.left + b.width - 1, b.top, b.top + b.height - 1, m.shiftX[i][i], m.shiftY[i][i]);
+                    b.left + b.width - 1, b.top, b.top + b.height - 1, m.shiftX[i][i], m.shiftY[i][i],
+                    m.takesWidth[i] ? "  takes width" : "");
     }
     ReportStackModel(drawer, m);
 }

@@ -1,0 +1,74 @@
+// Fitting marks to a picture where they will be seen: in the font of a profile, each mark
+// where that font draws it on the base character and on the marks before it in the stack.
+//
+// A row of cells is laid out as the line will be drawn: cell i takes the base character's
+// advance from i times that advance on, the line box the profile's line height. The
+// picture's darkness is box-resized onto that line (cell i shows the picture's columns of
+// cell i), and marks are added to each cell one at a time, always the one that brings the
+// darkness painted on blocks of a few pixels closest to the picture's, until the best one
+// gains less than the cost of a mark. A mark that would reach more than a little past the
+// line box (stacks grow out of it in stacking fonts) is not taken, nor one that takes a width
+// of its own in the font, nor more than the profile allows on one base. In a font that
+// draws marks of a side on one spot, a mark placed again adds nothing and is not taken.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/cell_source.h"
+#include "engine/font_profile.h"
+#include "engine/image_preparation.h"
+#include "engine/tone.h"
+
+// How far ink may reach past the line box, above and below, in pixels.
+constexpr int kLineBoxSpill = 2;
+
+// How dark each picture pixel is for the fit: its darkness from its luminance, or, for
+// Black and white, 1 below the luminance limit and 0 above it.
+struct ProfileFitTone {
+    bool invert = false;
+    bool blackAndWhite = false;
+    int32_t luminanceLimit = 0;
+};
+
+class ProfileFitRows {
+public:
+    ProfileFitRows(const CellSource& cells, const CellSteps& steps, const MeasuredFontProfile& profile,
+                   const ProfileFitTone& tone, float markCost, int mostMarks);
+
+    // Starts the row of cells whose top is at `y`.
+    void BeginRow(int y);
+
+    // The text of the cell at column `x` of the row begun last (cells left to right):
+    // `fill`, then the chosen marks in the order they stack. Returns the length (at most
+    // 1 + kMostMarksOnABase).
+    size_t FitCell(int x, wchar_t fill, wchar_t* out);
+
+private:
+    // Painted and aimed-at darkness on the line, row `v` (from -kLineBoxSpill) and
+    // column `u` (from -m_margin).
+    size_t Pixel(int u, int v) const;
+    size_t BlockOf(int u, int v) const;
+    // Adds the glyph's ink at (left, top) on the line to the painting, or only works out
+    // how much closer it brings the blocks to the picture (`apply` false).
+    float Paint(const uint8_t* ink, int left, int top, int width, int height, bool apply);
+
+    const CellSource& m_cells;
+    const CellSteps m_steps;
+    const MeasuredFontProfile& m_profile;
+    const ProfileFitTone m_tone;
+    const DarknessTable m_darkness;
+    const float m_markCost;
+    const int m_mostMarks;
+    int m_margin = 0;      // pixels left and right of the line for ink that reaches past it
+    int m_lineWidth = 0;   // pixels of the line, margins included
+    int m_lineHeight = 0;  // rows of the line box and the spill above and below
+    int m_blockWidth = 3;
+    int m_blockHeight = 3;
+    int m_blockColumns = 0;
+    std::vector<float> m_painted;
+    std::vector<float> m_blockTarget;
+    std::vector<float> m_blockPainted;
+    std::vector<float> m_blockPixels;
+    std::vector<unsigned char> m_rowScratch;
+};

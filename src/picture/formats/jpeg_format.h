@@ -1,0 +1,13 @@
+// JPEG pictures: recognised by their start-of-image marker, sized from the first frame
+// header and checked for the number of scans (every scan is a pass of the decoder over the
+// whole picture; picture_limits.h), and decoded by the library's JPEG handler or, for
+// pictures other than CMYK and YCCK ones, row by row with the system's JPEG library and the
+// handler's settings (RGB output, the library's defaults otherwise): the pixels are exactly
+// those wxImage::LoadFile gives, but rows can be used while later ones are still being
+// decoded, and no row is copied on the way. Pictures of other than 8 bits a sample are
+// refused.
+#pragma once
+
+#include "picture/format_entry.h"
+
+extern const PictureFormatEntry kJpegFormat;
