@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/cell_fitting.h"
-#include "engine/conversion_settings.h"
 #include "engine/fit_cell_image.h"
 #include "engine/literal_fit_cell.h"
 #include "summary_reporter.h"
+#include "support/reference_state.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ template <wxString (*Fit)(wxImage)>
 void FitImages(benchmark::State& state)
 {
     const Cells& cells = TheCells();
-    ResetConversionSettings();
+    ResetReferenceState();
     size_t index = 0;
     size_t fitted = 0;
     for (auto _ : state) {
@@ -153,7 +153,7 @@ void FitImages(benchmark::State& state)
         ++fitted;
         index = index + 1 == cells.images.size() ? 0 : index + 1;
     }
-    Describe(state, cells, conversionSettings.markCount, fitted);
+    Describe(state, cells, referenceState.markCount, fitted);
 }
 
 void BM_FitCell(benchmark::State& state)

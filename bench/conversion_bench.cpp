@@ -21,9 +21,9 @@
 
 #include "engine/cell_fitting.h"
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "summary_reporter.h"
+#include "support/reference_state.h"
 
 namespace {
 
@@ -197,18 +197,18 @@ void BM_Conversion(benchmark::State& state)
 {
     const bool speed = state.range(0) != 0;
     const Grid& grid = TheGrid();
-    ResetConversionSettings();
+    ResetReferenceState();
     BenchHost host(speed);
     for (auto _ : state) {
-        RunConversion(Picture(), Options(), host, conversionSettings);
-        benchmark::DoNotOptimize(conversionSettings.outputText);
+        RunConversion(Picture(), Options(), host, referenceState);
+        benchmark::DoNotOptimize(referenceState.outputText);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["cells"] = static_cast<double>(grid.cells);
     state.counters["fitted"] = static_cast<double>(grid.fitted[speed].size());
     state.counters["cells_per_s"] = benchmark::Counter(static_cast<double>(grid.cells) * runs, benchmark::Counter::kIsRate);
-    state.counters["chars"] = conversionSettings.charCount;
-    state.counters["marks"] = conversionSettings.markCount;
+    state.counters["chars"] = referenceState.charCount;
+    state.counters["marks"] = referenceState.markCount;
     state.counters["ticks"] = host.ticks / runs;
 }
 BENCHMARK(BM_Conversion)->ArgName("speed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,33 +1,20 @@
-// The art bar, a pane below the preview: where the art is pasted (the Paste into group),
-// the box to copy, Copy and Save As with their keys, the preview's dark background, and
-// the offer of the widest art that fits when a line does not.
-#include <vector>
+#include "ui/art_bar.h"
 
-#include <wx/accel.h>
-#include <wx/aui/aui.h>
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/intl.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
-#include "engine/conversion_settings.h"
+#include "engine/paste_target.h"
+#include "engine/run_settings.h"
 #include "status/status_text.h"
-#include "output/show_html_document.h"
-#include "ui/krevo_frame.h"
 #include "ui/run_report.h"
-
-const long KrevoImgFrame::ID_PANELART = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTBOX = wxNewId();
-const long KrevoImgFrame::ID_SPINCTRLBOX = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTBOXCOUNT = wxNewId();
-const long KrevoImgFrame::ID_BUTTONCOPY = wxNewId();
-const long KrevoImgFrame::ID_BUTTONSAVE = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXDARK = wxNewId();
-const long KrevoImgFrame::ID_BUTTONFIT = wxNewId();
 
 namespace {
 
@@ -42,47 +29,78 @@ wxString BoxCountText(long chosen, size_t boxes)
     return chosen == 0 ? wxString::Format(_("(all of %s)"), count) : wxString::Format(_("of %s"), count);
 }
 
+// The targets in the order of kPasteTargets, then Custom.
+wxArrayString PasteTargetLabels()
+{
+    wxArrayString labels;
+    for (const PasteTarget& target : kPasteTargets)
+        labels.Add(wxGetTranslation(target.label));
+    labels.Add(_("Custom"));
+    return labels;
+}
+
 } // namespace
 
-void KrevoImgFrame::CreateArtBar()
+ArtBar::ArtBar(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "ID_PANELART")
+{
+    CreateControls();
+    // Laid out by LayOut, which also asks for the bar's height.
+    SetAutoLayout(false);
+    BindActions();
+    ShowCustom();
+}
+
+void ArtBar::CreateControls()
 {
     const wxPoint at = wxDefaultPosition;
     const wxSize size = wxDefaultSize;
     const int centre = wxALIGN_CENTER_VERTICAL;
-    PanelArt = new wxPanel(this, ID_PANELART, at, size, wxTAB_TRAVERSAL | wxNO_BORDER, "ID_PANELART");
 
+    // The Paste into group: the target's label and choice, then the custom count.
     auto* pasteGroup = new wxBoxSizer(wxHORIZONTAL);
     auto* customGroup = new wxBoxSizer(wxHORIZONTAL);
-    CreatePasteGroup(pasteGroup, customGroup);
-    CheckBoxDark = new wxCheckBox(PanelArt, ID_CHECKBOXDARK, _("Dark background"), at, size, 0,
-                                  wxDefaultValidator, "ID_CHECKBOXDARK");
-    CheckBoxDark->SetToolTip(_("Show the art as a chat with a dark theme shows it: light text on a dark ground"));
+    auto* pasteLabel = new wxStaticText(this, wxID_ANY, _("Paste into"), at, size, 0, "ID_STATICTEXTPASTE");
+    m_target = new wxChoice(this, wxID_ANY, at, size, PasteTargetLabels(), 0, wxDefaultValidator,
+                            "ID_CHOICETARGET");
+    m_target->SetSelection(0);
+    m_target->SetToolTip(_("The art's lines are grouped into boxes that each fit where they are pasted"));
+    // As wide as GTK needs for the digits of the largest count and the two buttons.
+    m_custom = new wxSpinCtrl(this, wxID_ANY, wxString::Format("%ld", kCustomTargetStart), at, size,
+                              wxSP_ARROW_KEYS, kCustomTargetRange.minimum, kCustomTargetRange.maximum,
+                              kCustomTargetStart, "ID_SPINCTRLCUSTOM");
+    m_customUnit = new wxStaticText(this, wxID_ANY, _("chars"), at, size, 0, "ID_STATICTEXTCUSTOM");
+    pasteGroup->Add(pasteLabel, 0, centre | wxRIGHT, 6);
+    pasteGroup->Add(m_target, 0, centre);
+    customGroup->Add(m_custom, 0, centre | wxRIGHT, 4);
+    customGroup->Add(m_customUnit, 0, centre);
+
+    m_dark = new wxCheckBox(this, wxID_ANY, _("Dark background"), at, size, 0, wxDefaultValidator,
+                            "ID_CHECKBOXDARK");
+    m_dark->SetToolTip(_("Show the art as a chat with a dark theme shows it: light text on a dark ground"));
 
     auto* boxGroup = new wxBoxSizer(wxHORIZONTAL);
-    StaticTextBox = new wxStaticText(PanelArt, ID_STATICTEXTBOX, _("Box"), at, size, 0, "ID_STATICTEXTBOX");
-    SpinCtrlBox = new wxSpinCtrl(PanelArt, ID_SPINCTRLBOX, "0", at, wxSize(120, -1), wxSP_ARROW_KEYS, 0, 0, 0,
-                                 "ID_SPINCTRLBOX");
-    SpinCtrlBox->SetToolTip(_("The box that Copy takes; 0 takes the whole art"));
+    m_boxLabel = new wxStaticText(this, wxID_ANY, _("Box"), at, size, 0, "ID_STATICTEXTBOX");
+    m_box = new wxSpinCtrl(this, wxID_ANY, "0", at, wxSize(120, -1), wxSP_ARROW_KEYS, 0, 0, 0, "ID_SPINCTRLBOX");
+    m_box->SetToolTip(_("The box that Copy takes; 0 takes the whole art"));
     // Made with a wide count, so that the row keeps room for the counts of large art.
-    StaticTextBoxCount = new wxStaticText(PanelArt, ID_STATICTEXTBOXCOUNT, BoxCountText(0, 99999), at, size, 0,
-                                          "ID_STATICTEXTBOXCOUNT");
-    ButtonCopy = new wxButton(PanelArt, ID_BUTTONCOPY, _("Copy"), at, size, wxBU_EXACTFIT, wxDefaultValidator,
-                              "ID_BUTTONCOPY");
-    ButtonCopy->SetToolTip(_("Put the art, or the box chosen, on the clipboard as plain text (Ctrl+Shift+C)"));
-    ButtonSave = new wxButton(PanelArt, ID_BUTTONSAVE, _("Save As..."), at, size, wxBU_EXACTFIT, wxDefaultValidator,
-                              "ID_BUTTONSAVE");
-    ButtonSave->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
-    ButtonFit = new wxButton(PanelArt, ID_BUTTONFIT, FittingColumnsLabel(kColumnsRange.maximum), at, size,
-                             wxBU_EXACTFIT, wxDefaultValidator, "ID_BUTTONFIT");
+    m_boxCount = new wxStaticText(this, wxID_ANY, BoxCountText(0, 99999), at, size, 0, "ID_STATICTEXTBOXCOUNT");
+    m_copy = new wxButton(this, wxID_ANY, _("Copy"), at, size, wxBU_EXACTFIT, wxDefaultValidator, "ID_BUTTONCOPY");
+    m_copy->SetToolTip(_("Put the art, or the box chosen, on the clipboard as plain text (Ctrl+Shift+C)"));
+    m_save = new wxButton(this, wxID_ANY, _("Save As..."), at, size, wxBU_EXACTFIT, wxDefaultValidator,
+                          "ID_BUTTONSAVE");
+    m_save->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
+    m_fit = new wxButton(this, wxID_ANY, FittingColumnsLabel(kColumnsRange.maximum), at, size, wxBU_EXACTFIT,
+                         wxDefaultValidator, "ID_BUTTONFIT");
     // Exactly as wide as their labels and a little room on both sides.
-    for (wxButton* button : {ButtonCopy, ButtonSave, ButtonFit})
+    for (wxButton* button : {m_copy, m_save, m_fit})
         button->SetMinSize(wxSize(button->GetBestSize().x + 16, -1));
-    boxGroup->Add(StaticTextBox, 0, centre | wxRIGHT, 6);
-    boxGroup->Add(SpinCtrlBox, 0, centre | wxRIGHT, 4);
-    boxGroup->Add(StaticTextBoxCount, 0, centre);
+    boxGroup->Add(m_boxLabel, 0, centre | wxRIGHT, 6);
+    boxGroup->Add(m_box, 0, centre | wxRIGHT, 4);
+    boxGroup->Add(m_boxCount, 0, centre);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(ButtonCopy, 0, centre | wxRIGHT, 4);
-    buttons->Add(ButtonSave, 0, centre);
+    buttons->Add(m_copy, 0, centre | wxRIGHT, 4);
+    buttons->Add(m_save, 0, centre);
 
     // The groups one after the other, on as many lines as the bar's width asks: one line
     // beside a wide preview, up to one line a group beside a narrow one. A group is never
@@ -91,121 +109,159 @@ void KrevoImgFrame::CreateArtBar()
     bar->Add(pasteGroup, 0, centre | wxALL, kArtBarMargin);
     bar->Add(customGroup, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
-    bar->Add(CheckBoxDark, 0, centre | wxALL, kArtBarMargin);
+    bar->Add(m_dark, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(boxGroup, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(buttons, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
-    bar->Add(ButtonFit, 0, centre | wxALL, kArtBarMargin);
-    PanelArt->SetSizer(bar);
-    // Laid out by LayOutArtBar, which also sets the pane's height.
-    PanelArt->SetAutoLayout(false);
-    PanelArt->Bind(wxEVT_SIZE, &KrevoImgFrame::OnArtBarSize, this);
+    bar->Add(m_fit, 0, centre | wxALL, kArtBarMargin);
+    SetSizer(bar);
 }
 
-void KrevoImgFrame::AddArtBarPane()
+void ArtBar::BindActions()
 {
-    // Below the preview, as high as its lines of groups and never higher (see
-    // LayOutArtBar, which follows the bar's width).
-    const wxSize best = PanelArt->GetSizer()->GetMinSize();
-    AuiManager1->AddPane(PanelArt, wxAuiPaneInfo()
-                                       .Name("Art")
-                                       .Caption(_("Art"))
-                                       .CaptionVisible(false)
-                                       .CloseButton(false)
-                                       .Center()
-                                       .Position(2)
-                                       .Dockable(false)
-                                       .Floatable(false)
-                                       .Movable(false)
-                                       .BestSize(best)
-                                       .MinSize(wxSize(-1, best.y))
-                                       .Fixed()
-                                       .PaneBorder(false));
-    AuiManager1->GetPane(PanelArt).dock_proportion = 0;
-    RefreshArtBar();
-}
-
-void KrevoImgFrame::BindArtHandlers()
-{
-    // The keys work wherever the focus is in the window.
-    std::vector<wxAcceleratorEntry> keys = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_BUTTONCOPY),
-        wxAcceleratorEntry(wxACCEL_CTRL, 'S', ID_BUTTONSAVE),
+    m_target->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        ShowCustom();
+        Call(onTargetChosen);
+    });
+    const auto customChanged = [this](wxCommandEvent&) {
+        if (onChanged)
+            onChanged(SettingChange::Moving);
     };
-    BindPreviewZoom(keys);
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
-    Bind(wxEVT_BUTTON, &KrevoImgFrame::OnCopy, this, ID_BUTTONCOPY);
-    Bind(wxEVT_MENU, &KrevoImgFrame::OnCopy, this, ID_BUTTONCOPY);
-    Bind(wxEVT_BUTTON, &KrevoImgFrame::OnSaveAs, this, ID_BUTTONSAVE);
-    Bind(wxEVT_MENU, &KrevoImgFrame::OnSaveAs, this, ID_BUTTONSAVE);
-    Bind(wxEVT_BUTTON, &KrevoImgFrame::OnUseFittingColumns, this, ID_BUTTONFIT);
-    Bind(wxEVT_SPINCTRL, &KrevoImgFrame::OnBoxChoice, this, ID_SPINCTRLBOX);
-    Bind(wxEVT_CHECKBOX, &KrevoImgFrame::OnDarkBackground, this, ID_CHECKBOXDARK);
-    Bind(wxEVT_CHOICE, &KrevoImgFrame::OnPasteTargetChoice, this, ID_CHOICETARGET);
-    Bind(wxEVT_SPINCTRL, &KrevoImgFrame::OnPasteTargetCustom, this, ID_SPINCTRLCUSTOM);
-    for (long id : {ID_CHECKBOXCOLUMNS, ID_CHECKBOXROWS})
-        Bind(wxEVT_CHECKBOX, &KrevoImgFrame::OnSizeChoice, this, id);
-    for (long id : {ID_SPINCTRLCOLUMNS, ID_SPINCTRLROWS})
-        Bind(wxEVT_SPINCTRL, &KrevoImgFrame::OnSizeChoice, this, id);
+    m_custom->Bind(wxEVT_SPINCTRL, customChanged);
+    m_custom->Bind(wxEVT_TEXT, customChanged);
+    m_dark->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Call(onDarkChanged); });
+    m_box->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ShowBoxCount(); });
+    m_copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Call(onCopy); });
+    m_save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Call(onSaveAs); });
+    m_fit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Call(onUseFittingColumns); });
+    // The bar is laid out here, not by the panel's own layout.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayOut(); });
 }
 
-void KrevoImgFrame::RefreshArtBar()
+void ArtBar::Call(const std::function<void()>& call)
 {
-    const bool ready = m_art.made && !IsConverting();
-    ButtonCopy->Enable(ready);
-    ButtonSave->Enable(ready);
-    const size_t boxes = m_art.made ? m_art.boxes.Count() : 0;
-    SpinCtrlBox->SetRange(0, static_cast<int>(boxes));
-    SpinCtrlBox->SetValue(0);
-    SpinCtrlBox->Enable(ready && boxes > 1);
-    StaticTextBox->Enable(ready && boxes > 1);
-    StaticTextBoxCount->SetLabel(BoxCountText(0, boxes));
-    StaticTextBoxCount->Enable(ready && boxes > 1);
-    const bool offer = ready && m_art.fittingColumns > 0;
-    if (offer) {
-        ButtonFit->SetLabel(FittingColumnsLabel(m_art.fittingColumns));
-        ButtonFit->SetToolTip(OverLongLineSentence(m_art.boxes, m_art.settings.target, m_art.fittingColumns));
+    if (call)
+        call();
+}
+
+void ArtBar::ReadState(PanelState& state) const
+{
+    state.target = std::clamp(m_target->GetSelection(), 0, kCustomTargetIndex);
+    state.customCharacters = m_custom->GetValue();
+    state.darkBackground = m_dark->GetValue();
+}
+
+void ArtBar::ApplyState(const PanelState& state)
+{
+    m_target->SetSelection(std::clamp(state.target, 0, kCustomTargetIndex));
+    m_custom->SetValue(static_cast<int>(state.customCharacters));
+    m_dark->SetValue(state.darkBackground);
+    ShowCustom();
+}
+
+void ArtBar::ShowCustom()
+{
+    const bool custom = m_target->GetSelection() == kCustomTargetIndex;
+    m_custom->Enable(custom);
+    if (m_custom->IsShown() != custom) {
+        m_custom->Show(custom);
+        m_customUnit->Show(custom);
+        LayOut();
     }
-    ButtonFit->Show(offer);
-    LayOutArtBar();
 }
 
-void KrevoImgFrame::OnBoxChoice(wxCommandEvent& event)
+void ArtBar::ShowArt(const KeptArt& art, bool ready)
 {
-    (void)event;
-    StaticTextBoxCount->SetLabel(BoxCountText(SpinCtrlBox->GetValue(), m_art.made ? m_art.boxes.Count() : 0));
-    LayOutArtBar();
+    m_copy->Enable(ready);
+    m_save->Enable(ready);
+    m_boxes = art.made ? art.boxes.Count() : 0;
+    const bool boxes = ready && m_boxes > 1;
+    m_box->SetRange(0, static_cast<int>(m_boxes));
+    m_box->SetValue(0);
+    m_box->Enable(boxes);
+    m_boxLabel->Enable(boxes);
+    m_boxCount->SetLabel(BoxCountText(0, m_boxes));
+    m_boxCount->Enable(boxes);
+    const bool offer = ready && art.fittingColumns > 0;
+    if (offer) {
+        m_fit->SetLabel(FittingColumnsLabel(art.fittingColumns));
+        m_fit->SetToolTip(OverLongLineSentence(art.boxes, art.settings.target, art.fittingColumns));
+    }
+    m_fit->Show(offer);
+    LayOut();
 }
 
-void KrevoImgFrame::ShowArtDocument(const wxString& body)
+void ArtBar::ShowBoxCount()
 {
-    ShowHtmlDocument(body, conversionSettings.previewFontSize, Browser,
-                     CheckBoxDark->GetValue() ? DocumentLook::Dark : DocumentLook::Light);
+    m_boxCount->SetLabel(BoxCountText(m_box->GetValue(), m_boxes));
+    LayOut();
 }
 
-void KrevoImgFrame::ShowKeptArt()
+long ArtBar::ChosenBox() const
 {
-    // While a run goes on, its next document takes the new look.
-    if (m_art.made && !IsConverting())
-        ShowArtDocument(conversionSettings.outputText);
+    return m_box->GetValue();
 }
 
-void KrevoImgFrame::OnDarkBackground(wxCommandEvent& event)
+bool ArtBar::DarkBackground() const
 {
-    (void)event;
-    ShowKeptArt();
+    return m_dark->GetValue();
 }
 
-void KrevoImgFrame::OnUseFittingColumns(wxCommandEvent& event)
+void ArtBar::LayOut()
 {
-    (void)event;
-    if (IsConverting() || m_art.fittingColumns <= 0)
+    const wxSize client = GetClientSize();
+    if (client.x <= 0)
         return;
-    CheckBoxColumns->SetValue(true);
-    SpinCtrlColumns->SetValue(m_art.fittingColumns);
-    EnableSizeAndPasteGroups(true);
-    RefreshEstimateLabel();
-    StartConversion();
+    wxSizer* bar = GetSizer();
+    bar->InformFirstDirection(wxHORIZONTAL, client.x, wxDefaultCoord);
+    const wxSize needed = bar->CalcMin();
+    // Laid out at the height its lines need even while the bar is still lower (when the
+    // window has just become narrower), so that no control is squeezed below the height
+    // GTK can draw it at; the bar grows to it right after.
+    bar->SetDimension(wxPoint(0, 0), wxSize(client.x, std::max(client.y, needed.y)));
+    if (onSizeNeeded)
+        onSizeNeeded(needed);
+}
+
+void ArtBar::ChooseTarget(int index)
+{
+    m_target->SetSelection(index);
+    ShowCustom();
+    Call(onTargetChosen);
+}
+
+void ArtBar::EnterCustomCharacters(long characters)
+{
+    m_custom->SetValue(static_cast<int>(characters));
+    if (onChanged)
+        onChanged(SettingChange::Moving);
+}
+
+void ArtBar::TickDark(bool ticked)
+{
+    m_dark->SetValue(ticked);
+    Call(onDarkChanged);
+}
+
+void ArtBar::ChooseBox(long box)
+{
+    m_box->SetValue(static_cast<int>(box));
+    ShowBoxCount();
+}
+
+void ArtBar::ClickCopy()
+{
+    Call(onCopy);
+}
+
+void ArtBar::ClickSaveAs()
+{
+    Call(onSaveAs);
+}
+
+void ArtBar::ClickFittingColumns()
+{
+    Call(onUseFittingColumns);
 }

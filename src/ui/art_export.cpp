@@ -2,9 +2,12 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 
 #include "output/document_format.h"
+#include "output/document_saving.h"
+#include "status/status_text.h"
 
 std::string ArtText(const wxString& body, const PasteBoxes& boxes, long box)
 {
@@ -36,4 +39,36 @@ wxString PathWithExtension(const wxString& path, int filterIndex)
     if (path.empty() || FormatForPath(path.utf8_string()))
         return path;
     return path + (filterIndex == 1 ? ".xhtml" : ".txt");
+}
+
+wxString AskSavePath(wxWindow* parent)
+{
+    wxFileDialog dialog(parent, _("Save the art"), wxEmptyString, "krevo-art.txt", SaveWildcard(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return PathWithExtension(dialog.GetPath(), dialog.GetFilterIndex());
+}
+
+SavedArt SaveArtAs(const wxString& path, const wxString& body)
+{
+    SavedArt saved;
+    const std::string problem = SaveDocument(path.utf8_string(), body);
+    if (!problem.empty()) {
+        saved.status = wxString::Format(_("The art was not saved: %s"), wxString::FromUTF8(problem));
+        return saved;
+    }
+    saved.saved = true;
+    const bool text = FormatForPath(path.utf8_string()) == DocumentFormat::Text;
+    saved.status = text ? wxString::Format(_("Saved as text: %s"), path)
+                        : wxString::Format(_("Saved as a document: %s"), path);
+    return saved;
+}
+
+wxString CopiedStatus(long box, size_t boxes, const std::string& utf8)
+{
+    const double characters = static_cast<double>(wxString::FromUTF8(utf8.data(), utf8.size()).length());
+    return box > 0 ? wxString::Format(_("Box %ld of %s copied: %s characters."), box,
+                                      FormatCount(static_cast<double>(boxes)), FormatCount(characters))
+                   : wxString::Format(_("The art is copied: %s characters."), FormatCount(characters));
 }

@@ -1,5 +1,5 @@
 // The art as it leaves the window: the plain text of the whole art or of one box, the
-// clipboard, and the names that Save As offers.
+// clipboard, Save As (its dialog and the file), and what the status bar says of both.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 #include <wx/string.h>
 
 #include "engine/paste_target.h"
+
+class wxWindow;
 
 // The UTF-8 text of the art whose document body is `body` and whose lines `boxes` groups:
 // the whole art for `box` 0 (as `krevoimg-cli --format text` writes it), box `box` alone
@@ -22,3 +24,20 @@ wxString SaveWildcard();
 // `path` as chosen in the dialog: a name without a known extension gets that of the file
 // type chosen (its index in SaveWildcard()).
 wxString PathWithExtension(const wxString& path, int filterIndex);
+
+// The Save As dialog over `parent`: the path chosen (with the extension of the file type
+// chosen), empty when it was cancelled.
+wxString AskSavePath(wxWindow* parent);
+
+// Writes the art whose document body is `body` to `path`, as text or as the document by
+// the name's extension. `status` says where it went or, when `saved` is false, what went
+// wrong.
+struct SavedArt {
+    bool saved = false;
+    wxString status;
+};
+SavedArt SaveArtAs(const wxString& path, const wxString& body);
+
+// What the status bar says after Copy put `utf8` on the clipboard: the box chosen (0: the
+// whole art) of `boxes`, and the characters copied.
+wxString CopiedStatus(long box, size_t boxes, const std::string& utf8);

@@ -1,65 +1,49 @@
 #include "ui/krevo_frame.h"
 
 #include <algorithm>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/aui/aui.h>
 #include <wx/button.h>
-#include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
-#include <wx/panel.h>
-#include <wx/radiobut.h>
-#include <wx/scrolwin.h>
-#include <wx/slider.h>
-#include <wx/spinctrl.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
-#include "engine/run_settings.h"
+#include "engine/reading_preview.h"
+#include "output/show_html_document.h"
 #include "output/web_control.h"
-#include "ui/panel_controls.h"
+#include "ui/art_bar.h"
+#include "ui/art_export.h"
+#include "ui/conversion_settings.h"
+#include "ui/frame_panes.h"
+#include "ui/image_pane.h"
+#include "ui/main_menu.h"
+#include "ui/picture_drop.h"
+#include "ui/picture_group.h"
+#include "ui/picture_opener.h"
 #include "ui/picture_reader.h"
-
-const long KrevoImgFrame::ID_BUTTON = wxNewId();
-const long KrevoImgFrame::ID_GAUGE1 = wxNewId();
-const long KrevoImgFrame::ID_SLIDER = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTREDUCE = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXT = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTWH = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTINFO = wxNewId();
-const long KrevoImgFrame::ID_SLIDERWIDTH = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTWIDTH = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTHEIGHT = wxNewId();
-const long KrevoImgFrame::ID_SLIDERHEIGHT = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTMISC = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXSPEED = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXCROP = wxNewId();
-const long KrevoImgFrame::ID_RADIOBUTTON1 = wxNewId();
-const long KrevoImgFrame::ID_RADIOBUTTON2 = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTFILL = wxNewId();
-const long KrevoImgFrame::ID_RADIOBUTTON3 = wxNewId();
-const long KrevoImgFrame::ID_RADIOBUTTON4 = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXPRE = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTLABEL = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXBORDER = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXBLUR = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXSPLIT = wxNewId();
-const long KrevoImgFrame::ID_SPINCTRLSPLIT = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTSPLIT = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXAR = wxNewId();
-const long KrevoImgFrame::ID_PANEL1 = wxNewId();
-const long KrevoImgFrame::ID_BUTTONNEW = wxNewId();
-const long KrevoImgFrame::ID_STATICBITMAPVIEW = wxNewId();
-const long KrevoImgFrame::ID_PANELIMAGE = wxNewId();
-const long KrevoImgFrame::ID_STATUSBAR1 = wxNewId();
+#include "ui/preview_zoom_keys.h"
+#include "ui/run_controller.h"
+#include "ui/run_report.h"
+#include "ui/settings_file.h"
+#include "ui/settings_panel.h"
+#include "ui/size_group.h"
+#include "ui/view_copy.h"
+#include "ui/window_placement.h"
 
 wxBEGIN_EVENT_TABLE(KrevoImgFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 namespace {
+
 wxFont ButtonFont()
 {
     return wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Sans",
@@ -72,28 +56,32 @@ wxFont OpenButtonFont()
                   wxFONTENCODING_DEFAULT);
 }
 
-wxString IdName(const char* literal)
+// The settings panel's second column widens the original window by this much.
+constexpr int kSecondColumnWidth = 232;
+// Room between the Picture group and the Size group below it.
+constexpr int kGroupGap = 12;
+// The smallest room the image pane, the preview and the art bar share beside the settings:
+// wide enough for the art bar's widest group, high enough for the bar's wrapped lines and
+// a few lines of the picture and the preview.
+constexpr int kMinCentreWidth = 270;
+constexpr int kMinClientHeight = 440;
+
+DocumentLook LookOf(bool darkBackground)
 {
-    return wxString(literal);
+    return darkBackground ? DocumentLook::Dark : DocumentLook::Light;
 }
 
-// Several panes share one name; the docking manager wants names to be unique, so a name
-// that is already taken gets the control's window name appended.
-wxString PaneName(wxAuiManager* manager, const wxString& name, wxWindow* window)
+// Both make the same reading of the picture in the image pane.
+bool SameReading(const PictureSettings& a, const PictureSettings& b)
 {
-    if (!manager->GetPane(name).IsOk())
-        return name;
-    return name + "_" + window->GetName();
+    return a.reading == b.reading && a.invert == b.invert && a.detail == b.detail && a.threshold == b.threshold;
 }
 
-wxString SplitStartText()
+wxString NoArtYetText()
 {
-    return wxString::Format("%ld", kSplitStart);
+    return _("There is no art yet: Calculate first.");
 }
 
-// The settings panel has two columns of this width: the run's settings, then the Picture
-// group.
-constexpr int kSettingsColumnWidth = 232;
 } // namespace
 
 KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
@@ -101,226 +89,111 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     (void)id; // the frame is always created with wxID_ANY
     Create(parent, wxID_ANY, _("Krevo-Image Creator v1.0"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "id");
+    CreateControllers();
     // The menu bar comes above the client area, which keeps its size.
-    CreateMenuBar();
-    // 700 pixels and a column of the settings wide; SetWindowSizes makes the window as
+    SetMenuBar(MakeMainMenuBar(m_opener->RecentFiles()));
+    // 700 pixels and the settings' second column wide; SetWindowSizes makes the window as
     // high as the settings need.
-    SetClientSize(wxSize(700 + kSettingsColumnWidth, 585));
-    AuiManager1 = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
+    SetClientSize(wxSize(700 + kSecondColumnWidth, 585));
+    m_aui = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     // A side pane may take three quarters of the width, so that both columns of the
     // settings fit down to the window's smallest width.
-    AuiManager1->SetDockSizeConstraint(0.75, 0.75);
+    m_aui->SetDockSizeConstraint(0.75, 0.75);
+    CreatePanes();
+    BindHandlers();
+    SetPicture(wxImage());
 
+    Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
+    AddPreviewPane(*m_aui, Browser);
+    AddArtBarPane(*m_aui, m_artBar, m_artBar->GetSizer()->GetMinSize());
+    ConnectPanes();
+    BindKeys();
+    OnArtChanged();
+    SetWindowSizes();
+}
+
+KrevoImgFrame::~KrevoImgFrame()
+{
+    // The panes outlive the frame's own members; the art bar no longer asks it for room.
+    m_artBar->onSizeNeeded = nullptr;
+    // The docking manager must let go of the frame before the frame is destroyed.
+    m_aui->UnInit();
+    delete m_aui;
+}
+
+void KrevoImgFrame::CreateControllers()
+{
+    WorkDisplay display;
+    display.setGaugeRange = [this](int range) { Gauge1->SetRange(range); };
+    display.setGauge = [this](int value) { Gauge1->SetValue(value); };
+    display.fillGauge = [this] { Gauge1->SetValue(Gauge1->GetRange()); };
+    display.pulseGauge = [this] { Gauge1->Pulse(); };
+    display.showStatus = [this](const wxString& text) { StatusBar1->SetStatusText(text, 0); };
+    display.pushStatus = [this](const wxString& text) { StatusBar1->PushStatusText(text, 0); };
+    display.popStatus = [this] { StatusBar1->PopStatusText(0); };
+    display.busyChanged = [this] { ShowButtonState(); };
+
+    RunController::Calls runCalls;
+    runCalls.display = display;
+    runCalls.showDocument = [this](DocumentFile& document) {
+        // The preview takes the document's file, or it is removed.
+        if (document.Exists())
+            Browser->TakeDocument(document.Path());
+        document.Release();
+    };
+    runCalls.showBody = [this](const wxString& body) { ShowArtDocument(body); };
+    runCalls.look = [this] { return LookOf(m_artBar->DarkBackground()); };
+    runCalls.artChanged = [this] { OnArtChanged(); };
+    runCalls.showError = [this](const wxString& message, const wxString& caption) {
+        ShowErrorMessage(message, caption);
+    };
+    runCalls.settled = [this] { FollowPanel(); };
+    m_runs = std::make_unique<RunController>(*this, std::move(runCalls));
+
+    PictureOpener::Calls openerCalls;
+    openerCalls.display = display;
+    openerCalls.replacing = [this] { m_runs->Retire(); };
+    openerCalls.read = [this](const ReadPicture& read) { OnPictureRead(read); };
+    m_opener = std::make_unique<PictureOpener>(*this, std::move(openerCalls));
+}
+
+void KrevoImgFrame::CreatePanes()
+{
     Button = new wxButton(this, ID_BUTTON, _("Calculate Krevo-Image"), wxPoint(28, 590), wxSize(214, 27),
-                          wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTON"));
+                          wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, "ID_BUTTON");
     Button->SetFocus();
     Button->SetFont(ButtonFont());
-    AuiManager1->AddPane(Button, wxAuiPaneInfo()
-                                     .Name(PaneName(AuiManager1, "PaneName", Button))
-                                     .Caption(_("Run"))
-                                     .CaptionVisible(false)
-                                     .CloseButton(false)
-                                     .Bottom()
-                                     .Position(1)
-                                     .Dockable(false)
-                                     .Floatable(false)
-                                     .BestSize(wxSize(214, 27))
-                                     .Movable(false)
-                                     .Fixed()
-                                     .PaneBorder(false));
+    AddRunButtonPane(*m_aui, Button);
 
     Gauge1 = new wxGauge(this, ID_GAUGE1, 100, wxPoint(431, 582), wxDefaultSize, 0, wxDefaultValidator,
-                         IdName("ID_GAUGE1"));
-    AuiManager1->AddPane(Gauge1, wxAuiPaneInfo()
-                                     .Name(PaneName(AuiManager1, "PaneName", Gauge1))
-                                     .Caption(_("Pane caption"))
-                                     .CaptionVisible(false)
-                                     .CloseButton(false)
-                                     .Bottom()
-                                     .Position(2)
-                                     .Dockable(false)
-                                     .PaneBorder(false));
+                         "ID_GAUGE1");
+    AddGaugePane(*m_aui, Gauge1);
 
-    // Scrolls up and down when the window is lower than its controls.
-    Panel1 = new wxScrolledWindow(this, ID_PANEL1, wxPoint(466, 214), wxDefaultSize,
-                                  wxTAB_TRAVERSAL | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE | wxVSCROLL,
-                                  IdName("ID_PANEL1"));
-    Panel1->SetMinSize(wxSize(230, 0));
-    CreateSettingsPanel();
-    ColumnPlacer secondColumn(kSettingsColumnWidth + 8, 8);
-    CreatePictureGroup(secondColumn);
-    CreateSizeGroup(secondColumn);
-    AuiManager1->AddPane(Panel1, wxAuiPaneInfo()
-                                     .Name("Pane")
-                                     .Caption(_("Settings"))
-                                     .CaptionVisible(false)
-                                     .Right()
-                                     .Position(0)
-                                     .Floatable(false)
-                                     .MinSize(wxSize(230, 0))
-                                     .Movable(false)
-                                     .Fixed());
+    m_settings = new SettingsPanel(this, *this);
+    m_pictureGroup = new PictureGroup(m_settings);
+    m_settings->PlaceInSecondColumn(m_pictureGroup, kGroupGap);
+    m_sizeGroup = new SizeGroup(m_settings);
+    m_settings->PlaceInSecondColumn(m_sizeGroup, 0);
     // As wide as its controls.
-    FitSettingsPanel();
+    AddSettingsPane(*m_aui, m_settings, m_settings->FitScrollArea());
 
     ButtonNew = new wxButton(this, ID_BUTTONNEW, _("Open New Image"), wxPoint(83, 516), wxSize(153, 27),
-                             wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, IdName("ID_BUTTONNEW"));
+                             wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, "ID_BUTTONNEW");
     ButtonNew->SetFont(OpenButtonFont());
-    AuiManager1->AddPane(ButtonNew, wxAuiPaneInfo()
-                                        .Name(PaneName(AuiManager1, "PaneName", ButtonNew))
-                                        .Caption(_("Pane caption"))
-                                        .CaptionVisible(false)
-                                        .CloseButton(false)
-                                        .Bottom()
-                                        .Position(0)
-                                        .Floatable(false)
-                                        .BestSize(wxSize(153, 27))
-                                        .Movable(false)
-                                        .Fixed()
-                                        .PaneBorder(false));
+    AddOpenButtonPane(*m_aui, ButtonNew);
 
-    PanelImage = new wxPanel(this, ID_PANELIMAGE, wxPoint(119, 100), wxDefaultSize,
-                             wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, IdName("ID_PANELIMAGE"));
-    PanelImage->SetBackgroundColour(wxColour(255, 255, 255));
-    StaticBitmapView = new wxStaticBitmap(PanelImage, ID_STATICBITMAPVIEW, wxNullBitmap, wxPoint(0, 0),
-                                          wxSize(57, 49), wxFULL_REPAINT_ON_RESIZE,
-                                          IdName("ID_STATICBITMAPVIEW"));
-    PanelImage->Bind(wxEVT_SIZE, &KrevoImgFrame::OnImagePaneSize, this);
-    AuiManager1->AddPane(PanelImage, wxAuiPaneInfo()
-                                         .Name(PaneName(AuiManager1, "PaneName", PanelImage))
-                                         .Caption(_("Image"))
-                                         .CaptionVisible(false)
-                                         .MaximizeButton()
-                                         .Center()
-                                         .Position(0));
-    CreateArtBar();
-    AuiManager1->Update();
+    m_image = new ImagePane(this, *this);
+    AddImagePane(*m_aui, m_image);
+    // Its pane is added below the preview, once the preview's pane is there.
+    m_artBar = new ArtBar(this);
+    m_aui->Update();
 
-    StatusBar1 = new wxStatusBar(this, ID_STATUSBAR1, 0, IdName("ID_STATUSBAR1"));
+    StatusBar1 = new wxStatusBar(this, ID_STATUSBAR1, 0, "ID_STATUSBAR1");
     const int fieldWidths[1] = {-10};
     const int fieldStyles[1] = {wxSB_NORMAL};
     StatusBar1->SetFieldsCount(1, fieldWidths);
     StatusBar1->SetStatusStyles(1, fieldStyles);
     SetStatusBar(StatusBar1);
-
-    BindHandlers();
-    SetPicture(wxImage());
-
-    Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
-    AuiManager1->AddPane(Browser, wxAuiPaneInfo().Name("Browser").CenterPane().Position(1));
-    // The ways in for pictures besides the Open New Image button.
-    SetDropTargets();
-    BindOpeningHandlers();
-    AddArtBarPane();
-    EnableSizeAndPasteGroups(true);
-    SetWindowSizes();
-}
-
-void KrevoImgFrame::CreateSettingsPanel()
-{
-    Slider = new wxSlider(Panel1, ID_SLIDER, kTintStartPosition, kTintRange.minimum, kTintRange.maximum, wxPoint(8, 128), wxSize(176, 22), 0,
-                          wxDefaultValidator, IdName("ID_SLIDER"));
-    EnsureDrawableHeight(Slider);
-    StaticTextReduce = new wxStaticText(Panel1, ID_STATICTEXTREDUCE, _("Number of Krevos (Tint)"),
-                                        wxPoint(8, 112), wxDefaultSize, 0, IdName("ID_STATICTEXTREDUCE"));
-    SetLabelFont(StaticTextReduce, HeadingFont());
-    StaticText = new wxStaticText(Panel1, ID_STATICTEXT, wxString::Format(_("%i"), kTintStartPosition), wxPoint(192, 128), wxSize(40, 16), 0,
-                                  IdName("ID_STATICTEXT"));
-    StaticTextWH = new wxStaticText(Panel1, ID_STATICTEXTWH, _("Set Width and Height"), wxPoint(8, 152),
-                                    wxDefaultSize, 0, IdName("ID_STATICTEXTWH"));
-    SetLabelFont(StaticTextWH, HeadingFont());
-    StaticTextInfo = new wxStaticText(
-        Panel1, ID_STATICTEXTINFO,
-        _("Use this option to limit the total number of lines or maximum number of root-characters for each "
-          "line."),
-        wxPoint(8, 168), wxSize(216, 72), 0, IdName("ID_STATICTEXTINFO"));
-    SliderWidth = new wxSlider(Panel1, ID_SLIDERWIDTH, kGridStart, kGridRange.minimum, kGridRange.maximum, wxPoint(96, 240), wxSize(128, 22), 0,
-                               wxDefaultValidator, IdName("ID_SLIDERWIDTH"));
-    EnsureDrawableHeight(SliderWidth);
-    StaticTextWidth = new wxStaticText(Panel1, ID_STATICTEXTWIDTH, _("Width   100%"), wxPoint(8, 240),
-                                       wxDefaultSize, 0, IdName("ID_STATICTEXTWIDTH"));
-    StaticTextHeight = new wxStaticText(Panel1, ID_STATICTEXTHEIGHT, _("Height 100%"), wxPoint(8, 264),
-                                        wxDefaultSize, 0, IdName("ID_STATICTEXTHEIGHT"));
-    SliderHeight = new wxSlider(Panel1, ID_SLIDERHEIGHT, kGridStart, kGridRange.minimum, kGridRange.maximum, wxPoint(96, 264), wxSize(128, 22), 0,
-                                wxDefaultValidator, IdName("ID_SLIDERHEIGHT"));
-    EnsureDrawableHeight(SliderHeight);
-    StaticTextMisc = new wxStaticText(Panel1, ID_STATICTEXTMISC, _("Miscellaneous Options"), wxPoint(8, 352),
-                                      wxDefaultSize, 0, IdName("ID_STATICTEXTMISC"));
-    SetLabelFont(StaticTextMisc, HeadingFont());
-    CheckBoxSpeed = new wxCheckBox(Panel1, ID_CHECKBOXSPEED, _("Improve speed (lower quality)"),
-                                   wxPoint(8, 472), wxDefaultSize, 0, wxDefaultValidator,
-                                   IdName("ID_CHECKBOXSPEED"));
-    CheckBoxSpeed->SetValue(true);
-    CheckBoxCrop = new wxCheckBox(Panel1, ID_CHECKBOXCROP, _("Block Mode"), wxPoint(8, 88), wxDefaultSize, 0,
-                                  wxDefaultValidator, IdName("ID_CHECKBOXCROP"));
-    CheckBoxCrop->SetValue(false);
-    RadioButton1 = new wxRadioButton(Panel1, ID_RADIOBUTTON1, _(kFillChoices[0].label),
-                                     wxPoint(8, 24), wxDefaultSize, 0, wxDefaultValidator,
-                                     IdName("ID_RADIOBUTTON1"));
-    RadioButton1->SetValue(true);
-    RadioButton2 = new wxRadioButton(Panel1, ID_RADIOBUTTON2, _(kFillChoices[1].label), wxPoint(8, 40),
-                                     wxDefaultSize, 0, wxDefaultValidator, IdName("ID_RADIOBUTTON2"));
-    StaticTextFill = new wxStaticText(Panel1, ID_STATICTEXTFILL, _("Fill empty space with"), wxPoint(8, 8),
-                                      wxDefaultSize, 0, IdName("ID_STATICTEXTFILL"));
-    SetLabelFont(StaticTextFill, HeadingFont());
-    RadioButton3 = new wxRadioButton(Panel1, ID_RADIOBUTTON3, _(kFillChoices[2].label), wxPoint(8, 56), wxDefaultSize, 0,
-                                     wxDefaultValidator, IdName("ID_RADIOBUTTON3"));
-    RadioButton4 = new wxRadioButton(Panel1, ID_RADIOBUTTON4, _(kFillChoices[3].label), wxPoint(8, 72), wxDefaultSize, 0,
-                                     wxDefaultValidator, IdName("ID_RADIOBUTTON4"));
-    CheckBoxPre = new wxCheckBox(Panel1, ID_CHECKBOXPRE, _("Show preview (slow)"), wxPoint(8, 496),
-                                 wxDefaultSize, 0, wxDefaultValidator, IdName("ID_CHECKBOXPRE"));
-    CheckBoxPre->SetValue(false);
-    StaticTextLabel = new wxStaticText(Panel1, ID_STATICTEXTLABEL, wxEmptyString, wxPoint(8, 288),
-                                       wxSize(216, 56), 0, IdName("ID_STATICTEXTLABEL"));
-    CheckBoxBorder = new wxCheckBox(Panel1, ID_CHECKBOXBORDER, _("Add 10px white border to img"),
-                                    wxPoint(8, 368), wxSize(216, 24), 0, wxDefaultValidator,
-                                    IdName("ID_CHECKBOXBORDER"));
-    // No narrower than its text: GTK cannot draw a check box in less room.
-    CheckBoxBorder->SetSize(wxSize(std::max(216, CheckBoxBorder->GetBestSize().x), 24));
-    CheckBoxBorder->SetValue(true);
-    CheckBoxBlur = new wxCheckBox(Panel1, ID_CHECKBOXBLUR, _("Blur image (for very thin lines)"),
-                                  wxPoint(8, 392), wxDefaultSize, 0, wxDefaultValidator,
-                                  IdName("ID_CHECKBOXBLUR"));
-    CheckBoxBlur->SetValue(false);
-    CheckBoxSplit = new wxCheckBox(Panel1, ID_CHECKBOXSPLIT, _("Split every x chars:"), wxPoint(8, 416),
-                                   wxDefaultSize, 0, wxDefaultValidator, IdName("ID_CHECKBOXSPLIT"));
-    CheckBoxSplit->SetValue(false);
-    SpinCtrlSplit = new wxSpinCtrl(Panel1, ID_SPINCTRLSPLIT, SplitStartText(), wxPoint(32, 440), wxDefaultSize, 0,
-                                   kSplitRange.minimum, kSplitRange.maximum, kSplitStart,
-                                   IdName("ID_SPINCTRLSPLIT"));
-    SpinCtrlSplit->SetValue(SplitStartText());
-    StaticTextSplit = new wxStaticText(Panel1, ID_STATICTEXTSPLIT,
-                                       _("(use this for myspace.com\n or Instant Messaging)"), wxPoint(32, 440),
-                                       wxDefaultSize, 0, IdName("ID_STATICTEXTSPLIT"));
-    CheckBoxAR = new wxCheckBox(Panel1, ID_CHECKBOXAR, _("Preserve Aspect"), wxPoint(96, 216), wxDefaultSize, 0,
-                                wxDefaultValidator, IdName("ID_CHECKBOXAR"));
-    CheckBoxAR->SetValue(true);
-
-    // The split count stands below its check box, which keeps its whole label: GTK 3's spin
-    // control with its two buttons is wider than the room beside the label. The hint and
-    // the last two options follow below it.
-    const struct {
-        wxWindow* control;
-        int left;
-        int gapBelow;
-    } below[] = {
-        {SpinCtrlSplit, 32, 2},
-        {StaticTextSplit, 32, 0},
-        {CheckBoxSpeed, 8, 2},
-        {CheckBoxPre, 8, 0},
-    };
-    int y = CheckBoxSplit->GetRect().GetBottom() + 1 + 2;
-    for (const auto& place : below) {
-        place.control->Move(place.left, y);
-        y += place.control->GetSize().y + place.gapBelow;
-    }
-}
-
-KrevoImgFrame::~KrevoImgFrame()
-{
-    // The docking manager must let go of the frame before the frame is destroyed.
-    AuiManager1->UnInit();
-    delete AuiManager1;
 }
 
 void KrevoImgFrame::BindHandlers()
@@ -336,28 +209,489 @@ void KrevoImgFrame::BindHandlers()
                 wxCommandEventHandler(KrevoImgFrame::OnRadioButton1Select));
     }
     Connect(ID_BUTTONNEW, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnButtonNewClick));
-    for (long id : {ID_RADIOASDRAWN, ID_RADIOPHOTO, ID_RADIOBLACKWHITE})
-        Connect(id, wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(KrevoImgFrame::OnPictureChoice));
-    for (long id : {ID_CHECKBOXINVERT, ID_CHECKBOXAUTOMATIC})
-        Connect(id, wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(KrevoImgFrame::OnPictureChoice));
-    // The picture is read again while a slider is dragged, not only where it is let go.
-    for (long id : {ID_SLIDERDETAIL, ID_SLIDERTHRESHOLD}) {
-        for (wxEventType type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED})
-            Connect(id, type, wxScrollEventHandler(KrevoImgFrame::OnPictureSliderScroll));
+
+    // The menu bar.
+    Bind(wxEVT_MENU, &KrevoImgFrame::OnButtonNewClick, this, wxID_OPEN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { m_opener->OpenRecent(static_cast<size_t>(event.GetId() - wxID_FILE1)); },
+        wxID_FILE1, wxID_FILE1 + static_cast<int>(PictureOpener::kRecentFileCount) - 1);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_opener->Paste(); }, wxID_PASTE);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            ResetToDefaults();
+            // The art follows the panel, as after a change made by hand.
+            FollowPanel();
+        },
+        kResetMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_opener->RecentFiles().GetCount() > 0); },
+         kRecentMenuId);
+    Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnClose, this);
+}
+
+void KrevoImgFrame::ConnectPanes()
+{
+    const auto changed = [this](SettingChange change) { OnSettingChanged(change); };
+    m_settings->onChanged = changed;
+    m_pictureGroup->onChanged = changed;
+    m_sizeGroup->onChanged = changed;
+    m_artBar->onChanged = changed;
+    m_artBar->onTargetChosen = [this] { OnPasteTargetChosen(); };
+    m_artBar->onDarkChanged = [this] { OnDarkBackground(); };
+    m_artBar->onCopy = [this] { OnCopy(); };
+    m_artBar->onSaveAs = [this] { OnSaveAs(); };
+    m_artBar->onUseFittingColumns = [this] { OnUseFittingColumns(); };
+    m_artBar->onSizeNeeded = [this](const wxSize& size) {
+        // The docking manager lays the panes out again once this change of size is over.
+        if (FitArtBarPane(*m_aui, m_artBar, size))
+            CallAfter([this] { m_aui->Update(); });
+    };
+    ReadPanel();
+
+    // Files dropped: the drop ends first; the picture is read and converted afterwards.
+    const auto open = [this](const wxString& path) { CallAfter([this, path] { m_opener->Open(path); }); };
+    SetDropTarget(new PictureDropTarget(open));
+    m_image->OpenDroppedFilesWith(open);
+    // The preview would otherwise show a dropped file as a page of its own.
+    Browser->SetDropTarget(new PictureDropTarget(open));
+    if (wxWebView* view = Browser->GetWebView())
+        view->SetDropTarget(new PictureDropTarget(open));
+}
+
+void KrevoImgFrame::BindKeys()
+{
+    // The keys work wherever the focus is in the window.
+    m_copyCommand = wxWindow::NewControlId();
+    m_saveCommand = wxWindow::NewControlId();
+    std::vector<wxAcceleratorEntry> keys = {
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'C', m_copyCommand),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'S', m_saveCommand),
+    };
+    for (const wxAcceleratorEntry& key : PreviewZoomKeys())
+        keys.push_back(key);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCopy(); }, m_copyCommand);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveAs(); }, m_saveCommand);
+    for (int command : {wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ZOOM_100}) {
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& event) { Browser->SetZoom(ZoomAfterCommand(event.GetId(), Browser->GetZoom())); },
+            command);
     }
-    BindArtHandlers();
-    BindRunFollowing();
-    // Any change of a setting may make the art differ from the last run's: the estimate is
-    // refreshed once the control's own handler has run.
-    for (wxWindow* panel : {static_cast<wxWindow*>(Panel1), static_cast<wxWindow*>(PanelArt)}) {
-        const auto refreshLater = [this](wxCommandEvent& event) {
-            event.Skip();
-            CallAfter([this] { RefreshEstimateLabel(); });
-        };
-        panel->Bind(wxEVT_CHECKBOX, refreshLater);
-        panel->Bind(wxEVT_RADIOBUTTON, refreshLater);
-        panel->Bind(wxEVT_SLIDER, refreshLater);
-        panel->Bind(wxEVT_SPINCTRL, refreshLater);
-        panel->Bind(wxEVT_CHOICE, refreshLater);
+}
+
+void KrevoImgFrame::SetWindowSizes()
+{
+    m_aui->Update();
+    const int settingsWidth = m_aui->GetPane(m_settings).best_size.x;
+    SetMinClientSize(wxSize(settingsWidth + kMinCentreWidth, kMinClientHeight));
+    // Taller by what the settings panel lacks, but no larger than the screen's work area.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, display))).GetClientArea();
+    const wxSize decorations = GetSize() - GetClientSize();
+    const wxSize client = GetClientSize();
+    const int lacking = std::max(0, m_settings->GetVirtualSize().y - m_settings->GetClientSize().y);
+    SetClientSize(wxSize(std::min(client.x, screen.width - decorations.x),
+                         std::min(client.y + lacking, screen.height - decorations.y)));
+}
+
+// ---- The original window's handlers ------------------------------------------------------
+
+void KrevoImgFrame::OnButtonClick(wxCommandEvent& event)
+{
+    (void)event;
+    if (m_opener->IsReading() || m_runs->IsRunning()) {
+        RequestStop();
+        return;
     }
+    // Calculate takes the panel as it stands.
+    ReadPanel();
+    StartConversion();
+}
+
+void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)
+{
+    (void)event;
+    if (!ButtonNew->IsEnabled())
+        return;
+    const wxString path = m_opener->AskForFile();
+    // A cancelled prompt takes the picture away, and the next Calculate asks again.
+    if (path.empty()) {
+        SetPicture(wxImage());
+        return;
+    }
+    m_opener->Open(path);
+}
+
+void KrevoImgFrame::OnSliderCmdScrollChanged(wxScrollEvent& event)
+{
+    (void)event;
+    m_settings->TakeTint();
+    OnSettingChanged(SettingChange::Moving);
+    conversionSettings.tintThreshold = m_model.Settings().tintThreshold;
+    conversionSettings.solidCellCacheStale = true;
+}
+
+void KrevoImgFrame::OnSliderWidthCmdScrollChanged(wxScrollEvent& event)
+{
+    (void)event;
+    m_settings->TakeSize(true);
+    OnSettingChanged(SettingChange::Moving);
+}
+
+void KrevoImgFrame::OnSliderHeightCmdScrollChanged(wxScrollEvent& event)
+{
+    (void)event;
+    m_settings->TakeSize(false);
+    OnSettingChanged(SettingChange::Moving);
+}
+
+void KrevoImgFrame::OnRadioButton1Select(wxCommandEvent& event)
+{
+    (void)event;
+    OnSettingChanged(SettingChange::Made);
+    conversionSettings.fillChar = m_model.Settings().fillChar;
+}
+
+// ---- The panel ---------------------------------------------------------------------------
+
+PanelState KrevoImgFrame::CurrentPanelState() const
+{
+    PanelState state;
+    m_settings->ReadState(state);
+    m_pictureGroup->ReadState(state);
+    m_sizeGroup->ReadState(state);
+    m_artBar->ReadState(state);
+    return state;
+}
+
+PanelState KrevoImgFrame::ReadPanel()
+{
+    m_model.Take(CurrentPanelState());
+    return m_model.State();
+}
+
+void KrevoImgFrame::ApplyPanelState(const PanelState& state)
+{
+    const bool darkChanged = m_artBar->DarkBackground() != state.darkBackground;
+    m_settings->ApplyState(state);
+    m_pictureGroup->ApplyState(state);
+    m_sizeGroup->ApplyState(state);
+    m_artBar->ApplyState(state);
+    m_model.Take(state);
+    KeepPanelInRecord();
+    ShowReading(false);
+    ShowEstimate();
+    if (darkChanged)
+        ShowKeptArt();
+}
+
+void KrevoImgFrame::KeepPanelInRecord()
+{
+    conversionSettings.fillChar = m_model.Settings().fillChar;
+    conversionSettings.tintThreshold = m_model.Settings().tintThreshold;
+    conversionSettings.solidCellCacheStale = true;
+}
+
+void KrevoImgFrame::OnSettingChanged(SettingChange change)
+{
+    ReadPanel();
+    ShowReading(false);
+    ShowEstimate();
+    if (change == SettingChange::Made)
+        FollowPanelLater();
+    else if (m_picture.IsOk())
+        m_runs->Settle();
+}
+
+void KrevoImgFrame::FollowPanelLater()
+{
+    // Once the event that made the change is over: a click queued with it (Calculate)
+    // comes first.
+    CallAfter([this] { FollowPanel(); });
+}
+
+void KrevoImgFrame::OnPasteTargetChosen()
+{
+    PanelState state = ReadPanel();
+    const RunSettings settings = RunSettingsOf(state);
+    // The preview shows the art as the place shows it; a place with a dark ground wants
+    // the picture's light and dark swapped where the reading can.
+    state.darkBackground = settings.target.darkByDefault;
+    if (settings.target.darkByDefault && settings.reading != PictureReading::AsDrawn)
+        state.invert = true;
+    // Splitting and the target's boxes would both group the lines.
+    if (settings.target.limitCount > 0 && state.split) {
+        state.split = false;
+        StatusBar1->SetStatusText(
+            wxString::Format(_("\"Split every x chars\" is off: the boxes for %s group the lines."),
+                             wxGetTranslation(settings.target.label)),
+            0);
+    }
+    ApplyPanelState(state);
+    FollowPanelLater();
+}
+
+void KrevoImgFrame::OnDarkBackground()
+{
+    OnSettingChanged(SettingChange::Made);
+    ShowKeptArt();
+}
+
+void KrevoImgFrame::OnUseFittingColumns()
+{
+    const int columns = m_runs->Art().fittingColumns;
+    if (m_runs->IsConverting() || columns <= 0)
+        return;
+    PanelState state = ReadPanel();
+    state.columnsOn = true;
+    state.columns = columns;
+    ApplyPanelState(state);
+    StartConversion();
+}
+
+void KrevoImgFrame::ShowEstimate()
+{
+    // A run clears the estimate when it starts; its end shows it again.
+    if (m_runs->IsConverting()) {
+        m_settings->ShowEstimate(wxString());
+        m_sizeGroup->ShowCharacters(wxString());
+        return;
+    }
+    m_settings->ShowEstimate(m_model.EstimateText(m_picture));
+    // The count of the characters made holds for as long as the panel makes the same art.
+    const KeptArt& art = m_runs->Art();
+    const bool sameArt = m_picture.IsOk() && art.complete && MakeTheSameArt(art.settings, m_model.Settings());
+    m_sizeGroup->ShowCharacters(sameArt ? CharactersWithMarksText(art.charCount) : wxString());
+}
+
+void KrevoImgFrame::ShowReading(bool always)
+{
+    const PictureSettings& settings = m_model.Settings();
+    if (!always && SameReading(settings, m_readingShown))
+        return;
+    m_readingShown = settings;
+    m_image->ShowReading(ReadingPreview(m_viewPicture, settings));
+}
+
+// ---- Runs --------------------------------------------------------------------------------
+
+void KrevoImgFrame::StartConversion()
+{
+    if (!m_picture.IsOk()) {
+        // The picture chosen is read, then converted.
+        const wxString path = m_opener->AskForFile();
+        if (!path.empty())
+            m_opener->Open(path);
+        return;
+    }
+    const wxString sizeProblem = m_model.SizeProblem(m_picture);
+    if (!sizeProblem.empty()) {
+        ShowErrorMessage(sizeProblem, _("Size in characters"));
+        return;
+    }
+    StartRun();
+}
+
+void KrevoImgFrame::StartRun()
+{
+    m_runs->Start(m_picture, m_model.Settings(), m_pictureWarning);
+}
+
+void KrevoImgFrame::FollowPanel()
+{
+    if (!m_picture.IsOk() || m_runs->Follows(m_model.Settings()))
+        return;
+    // A size passed on the way to another is told in the status bar, not in a message box.
+    const wxString sizeProblem = m_model.SizeProblem(m_picture);
+    if (!sizeProblem.empty()) {
+        StatusBar1->SetStatusText(sizeProblem, 0);
+        return;
+    }
+    StartRun();
+}
+
+void KrevoImgFrame::RequestStop()
+{
+    m_runs->StopSettling();
+    m_opener->Stop();
+    m_runs->Stop();
+    ShowButtonState();
+}
+
+void KrevoImgFrame::ShowButtonState()
+{
+    const bool busy = m_opener->IsReading() || m_runs->IsRunning();
+    Button->SetLabel(busy ? _("Cancel") : _("Calculate Krevo-Image"));
+}
+
+void KrevoImgFrame::OnArtChanged()
+{
+    const KeptArt& art = m_runs->Art();
+    m_artBar->ShowArt(art, art.made && !m_runs->IsConverting());
+    ShowEstimate();
+}
+
+void KrevoImgFrame::ShowArtDocument(const wxString& body)
+{
+    ShowHtmlDocument(body, conversionSettings.previewFontSize, Browser, LookOf(m_artBar->DarkBackground()));
+}
+
+void KrevoImgFrame::ShowKeptArt()
+{
+    // While a run goes on, its next document takes the new look.
+    if (m_runs->Art().made && !m_runs->IsConverting())
+        ShowArtDocument(conversionSettings.outputText);
+}
+
+std::string KrevoImgFrame::ChosenArtText() const
+{
+    const KeptArt& art = m_runs->Art();
+    if (!art.made)
+        return std::string();
+    return ArtText(conversionSettings.outputText, art.boxes, m_artBar->ChosenBox());
+}
+
+void KrevoImgFrame::CopyArt()
+{
+    const std::string text = ChosenArtText();
+    if (!PutTextOnClipboard(text)) {
+        StatusBar1->SetStatusText(_("The clipboard could not be opened: nothing was copied."), 0);
+        return;
+    }
+    StatusBar1->SetStatusText(CopiedStatus(m_artBar->ChosenBox(), m_runs->Art().boxes.Count(), text), 0);
+}
+
+void KrevoImgFrame::SaveArt(const wxString& path)
+{
+    const SavedArt saved = SaveArtAs(path, conversionSettings.outputText);
+    StatusBar1->SetStatusText(saved.status, 0);
+    if (!saved.saved)
+        ShowErrorMessage(saved.status, _("Save As"));
+}
+
+void KrevoImgFrame::OnCopy()
+{
+    if (!m_runs->Art().made || m_runs->IsConverting()) {
+        StatusBar1->SetStatusText(NoArtYetText(), 0);
+        return;
+    }
+    CopyArt();
+}
+
+void KrevoImgFrame::OnSaveAs()
+{
+    if (!m_runs->Art().made || m_runs->IsConverting()) {
+        StatusBar1->SetStatusText(NoArtYetText(), 0);
+        return;
+    }
+    const wxString path = m_savePathSelector ? m_savePathSelector(this) : AskSavePath(this);
+    if (!path.empty())
+        SaveArt(path);
+}
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+void KrevoImgFrame::OpenAndConvert(const wxString& path)
+{
+    m_opener->Open(path);
+}
+
+void KrevoImgFrame::SetFileSelector(FileSelector selector)
+{
+    m_opener->SetFileSelector(std::move(selector));
+}
+
+void KrevoImgFrame::OnPictureRead(const ReadPicture& read)
+{
+    const PictureLoadResult& loaded = read.loaded;
+    // The message goes to the user through the library's error log: a box once events
+    // run, also when the picture came with a drop or at start-up.
+    if (!loaded.IsOk())
+        wxLogError("%s", loaded.message);
+    KeepPicture(loaded.IsOk() ? loaded.image : wxImage(), read.viewCopy, read.automaticThreshold);
+    m_pictureWarning = loaded.warning;
+    if (!loaded.warning.empty())
+        StatusBar1->SetStatusText(loaded.warning, 0);
+    // The picture read is converted at once, as Calculate converts it.
+    if (m_picture.IsOk() && !m_runs->IsConverting()) {
+        wxCommandEvent start;
+        OnButtonClick(start);
+    }
+}
+
+void KrevoImgFrame::SetPicture(const wxImage& picture)
+{
+    const wxImage view = ViewCopy(picture);
+    KeepPicture(picture, view, AutomaticThresholdPercent(view));
+}
+
+void KrevoImgFrame::KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold)
+{
+    m_picture = picture;
+    PictureReplaced();
+    m_viewPicture = viewCopy;
+    m_pictureWarning.clear();
+    // With no picture, Calculate asks for one.
+    conversionSettings.askForImage = !m_picture.IsOk();
+    m_pictureGroup->SetAutomaticThreshold(automaticThreshold);
+    ShowReading(true);
+    ShowEstimate();
+}
+
+void KrevoImgFrame::PictureReplaced()
+{
+    // No run of the old picture goes on, and the new one's art follows the panel as it
+    // stands from now on.
+    if (m_runs->IsConverting()) {
+        m_runs->Retire();
+        ShowButtonState();
+        Gauge1->SetValue(0);
+        OnArtChanged();
+    }
+    m_runs->StopSettling();
+    m_runs->FollowFrom(m_model.Settings());
+}
+
+void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& caption)
+{
+    if (m_messageShower) {
+        m_messageShower(message, caption);
+        return;
+    }
+    wxMessageBox(message, caption, wxICON_ERROR);
+}
+
+// ---- Remembered settings and closing -------------------------------------------------------
+
+void KrevoImgFrame::UseSettingsFile(const wxString& path)
+{
+    m_settingsPath = path;
+    m_settingsFile = OpenSettingsFile(path);
+    ApplyPanelState(ReadPanelState(*m_settingsFile));
+    m_opener->LoadRemembered(*m_settingsFile);
+    PlaceWindow(*this, ReadWindowPlacement(*m_settingsFile));
+}
+
+bool KrevoImgFrame::SaveSettings()
+{
+    if (!m_settingsFile)
+        return false;
+    WritePanelState(*m_settingsFile, CurrentPanelState());
+    m_opener->SaveRemembered(*m_settingsFile);
+    WriteWindowPlacement(*m_settingsFile, PlacementOf(*this));
+    return SaveSettingsFile(*m_settingsFile, m_settingsPath);
+}
+
+void KrevoImgFrame::OnClose(wxCloseEvent& event)
+{
+    SaveSettings();
+    // The threads are joined when the window goes; stopped now, they are quick about it.
+    m_runs->StopAll();
+    // A picture being read is waited for; meanwhile the window is already gone from view.
+    m_opener->Retire();
+    if (m_opener->IsWindingDown())
+        Hide();
+    event.Skip();
 }

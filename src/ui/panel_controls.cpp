@@ -44,3 +44,11 @@ void ColumnPlacer::CentreBeside(wxWindow* control, const wxWindow* beside, int o
     const wxRect rect = beside->GetRect();
     control->Move(m_left + offset, rect.GetTop() + (rect.GetHeight() - control->GetSize().y) / 2);
 }
+
+void FitToControls(wxWindow* panel)
+{
+    wxRect content;
+    for (const wxWindow* control : panel->GetChildren())
+        content.Union(control->GetRect());
+    panel->SetSize(wxSize(content.GetRight() + 1, content.GetBottom() + 1));
+}

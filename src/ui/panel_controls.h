@@ -36,3 +36,6 @@ private:
     int m_left;
     int m_y;
 };
+
+// Makes `panel` as large as its children need, from its top left corner.
+void FitToControls(wxWindow* panel);

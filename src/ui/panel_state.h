@@ -1,11 +1,11 @@
-// Every setting of the window's panels as plain values: what is remembered between
+// Every setting of the window's panels as plain values: the panes' state as read after a
+// change (see PanelModel, which says what it means for a run), what is remembered between
 // starts and what "Reset to defaults" puts back. The values a new record holds are the
 // ones the window shows at its first start.
 #pragma once
 
 #include <iterator>
 
-#include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
 

@@ -1,32 +1,15 @@
-// The Picture group of the settings panel: how the picture's pixels are read (as drawn, as
-// a photo, or split into black and white), its controls, their handlers, and the image
-// pane, which shows the picture as the chosen reading sees it.
+#include "ui/picture_group.h"
+
+#include <initializer_list>
+
 #include <wx/checkbox.h>
 #include <wx/intl.h>
-#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
 #include "engine/reading_preview.h"
-#include "engine/run_settings.h"
-#include "ui/krevo_frame.h"
 #include "ui/panel_controls.h"
-
-const long KrevoImgFrame::ID_STATICTEXTPICTURE = wxNewId();
-const long KrevoImgFrame::ID_RADIOASDRAWN = wxNewId();
-const long KrevoImgFrame::ID_RADIOPHOTO = wxNewId();
-const long KrevoImgFrame::ID_RADIOBLACKWHITE = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXINVERT = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTDETAIL = wxNewId();
-const long KrevoImgFrame::ID_SLIDERDETAIL = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTFEWER = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTMORE = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTTHRESHOLD = wxNewId();
-const long KrevoImgFrame::ID_SLIDERTHRESHOLD = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTTHRESHOLDVALUE = wxNewId();
-const long KrevoImgFrame::ID_CHECKBOXAUTOMATIC = wxNewId();
-const long KrevoImgFrame::ID_STATICTEXTREADINGHELP = wxNewId();
 
 namespace {
 
@@ -42,128 +25,175 @@ wxString PercentText(int percent)
 
 } // namespace
 
-void KrevoImgFrame::CreatePictureGroup(ColumnPlacer& column)
+PictureGroup::PictureGroup(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "PictureGroup"),
+      m_automaticThreshold(AutomaticThresholdPercent(wxImage()))
+{
+    CreateControls();
+    FitToControls(this);
+    BindChanges();
+    ShowReading();
+}
+
+void PictureGroup::CreateControls()
 {
     const wxPoint at = wxDefaultPosition;
     const wxSize size = wxDefaultSize;
+    ColumnPlacer column(0, 0);
 
-    StaticTextPicture =
-        new wxStaticText(Panel1, ID_STATICTEXTPICTURE, _("Picture"), at, size, 0, "ID_STATICTEXTPICTURE");
-    SetLabelFont(StaticTextPicture, HeadingFont());
-    column.Place(StaticTextPicture, 0);
+    auto* heading = new wxStaticText(this, wxID_ANY, _("Picture"), at, size, 0, "ID_STATICTEXTPICTURE");
+    SetLabelFont(heading, HeadingFont());
+    column.Place(heading, 0);
     // A group of its own, apart from the fill characters.
-    RadioAsDrawn = new wxRadioButton(Panel1, ID_RADIOASDRAWN, _("As drawn"), at, size, wxRB_GROUP,
-                                     wxDefaultValidator, "ID_RADIOASDRAWN");
-    RadioAsDrawn->SetValue(true);
-    column.Place(RadioAsDrawn, 0);
-    RadioPhoto = new wxRadioButton(Panel1, ID_RADIOPHOTO, _("Photo"), at, size, 0, wxDefaultValidator,
-                                   "ID_RADIOPHOTO");
-    column.Place(RadioPhoto, 0);
-    RadioBlackWhite = new wxRadioButton(Panel1, ID_RADIOBLACKWHITE, _("Black and white"), at, size, 0,
-                                        wxDefaultValidator, "ID_RADIOBLACKWHITE");
-    column.Place(RadioBlackWhite, 4);
-    CheckBoxInvert = new wxCheckBox(Panel1, ID_CHECKBOXINVERT, _("Invert (light drawing on dark)"), at, size, 0,
-                                    wxDefaultValidator, "ID_CHECKBOXINVERT");
-    column.Place(CheckBoxInvert, 8);
+    m_asDrawn = new wxRadioButton(this, wxID_ANY, _("As drawn"), at, size, wxRB_GROUP, wxDefaultValidator,
+                                  "ID_RADIOASDRAWN");
+    m_asDrawn->SetValue(true);
+    column.Place(m_asDrawn, 0);
+    m_photo = new wxRadioButton(this, wxID_ANY, _("Photo"), at, size, 0, wxDefaultValidator, "ID_RADIOPHOTO");
+    column.Place(m_photo, 0);
+    m_blackAndWhite = new wxRadioButton(this, wxID_ANY, _("Black and white"), at, size, 0, wxDefaultValidator,
+                                        "ID_RADIOBLACKWHITE");
+    column.Place(m_blackAndWhite, 4);
+    m_invert = new wxCheckBox(this, wxID_ANY, _("Invert (light drawing on dark)"), at, size, 0,
+                              wxDefaultValidator, "ID_CHECKBOXINVERT");
+    column.Place(m_invert, 8);
 
-    StaticTextDetail =
-        new wxStaticText(Panel1, ID_STATICTEXTDETAIL, _("Detail (Photo)"), at, size, 0, "ID_STATICTEXTDETAIL");
-    column.Place(StaticTextDetail, 0);
-    SliderDetail = new wxSlider(Panel1, ID_SLIDERDETAIL, kDetailStart, kDetailRange.minimum, kDetailRange.maximum,
-                                at, wxSize(kGroupWidth, 22), 0, wxDefaultValidator, "ID_SLIDERDETAIL");
-    EnsureDrawableHeight(SliderDetail);
-    column.Place(SliderDetail, 0);
-    StaticTextFewer =
-        new wxStaticText(Panel1, ID_STATICTEXTFEWER, _("fewer characters"), at, size, 0, "ID_STATICTEXTFEWER");
-    StaticTextMore = new wxStaticText(Panel1, ID_STATICTEXTMORE, _("more tone"), at, size, 0, "ID_STATICTEXTMORE");
-    column.Place(StaticTextFewer, 8);
-    column.PlaceBeside(StaticTextMore, StaticTextFewer, kGroupWidth - StaticTextMore->GetSize().x);
+    m_detailLabel = new wxStaticText(this, wxID_ANY, _("Detail (Photo)"), at, size, 0, "ID_STATICTEXTDETAIL");
+    column.Place(m_detailLabel, 0);
+    m_detail = new wxSlider(this, wxID_ANY, kDetailStart, kDetailRange.minimum, kDetailRange.maximum, at,
+                            wxSize(kGroupWidth, 22), 0, wxDefaultValidator, "ID_SLIDERDETAIL");
+    EnsureDrawableHeight(m_detail);
+    column.Place(m_detail, 0);
+    m_fewer = new wxStaticText(this, wxID_ANY, _("fewer characters"), at, size, 0, "ID_STATICTEXTFEWER");
+    m_more = new wxStaticText(this, wxID_ANY, _("more tone"), at, size, 0, "ID_STATICTEXTMORE");
+    column.Place(m_fewer, 8);
+    column.PlaceBeside(m_more, m_fewer, kGroupWidth - m_more->GetSize().x);
 
-    StaticTextThreshold = new wxStaticText(Panel1, ID_STATICTEXTTHRESHOLD, _("Threshold (Black and white)"), at,
-                                           size, 0, "ID_STATICTEXTTHRESHOLD");
-    column.Place(StaticTextThreshold, 0);
+    m_thresholdLabel = new wxStaticText(this, wxID_ANY, _("Threshold (Black and white)"), at, size, 0,
+                                        "ID_STATICTEXTTHRESHOLD");
+    column.Place(m_thresholdLabel, 0);
     // The value is set from the picture once the group is complete.
-    SliderThreshold =
-        new wxSlider(Panel1, ID_SLIDERTHRESHOLD, kThresholdRange.minimum, kThresholdRange.minimum,
-                     kThresholdRange.maximum, at, wxSize(kGroupWidth - kValueWidth, 22), 0, wxDefaultValidator,
-                     "ID_SLIDERTHRESHOLD");
-    EnsureDrawableHeight(SliderThreshold);
-    column.Place(SliderThreshold, 0);
+    m_threshold = new wxSlider(this, wxID_ANY, kThresholdRange.minimum, kThresholdRange.minimum,
+                               kThresholdRange.maximum, at, wxSize(kGroupWidth - kValueWidth, 22), 0,
+                               wxDefaultValidator, "ID_SLIDERTHRESHOLD");
+    EnsureDrawableHeight(m_threshold);
+    column.Place(m_threshold, 0);
     // Made with its widest text; the value is shown once the group is complete.
-    StaticTextThresholdValue = new wxStaticText(Panel1, ID_STATICTEXTTHRESHOLDVALUE,
-                                                PercentText(kThresholdRange.maximum), at, size, 0,
-                                                "ID_STATICTEXTTHRESHOLDVALUE");
-    column.PlaceBeside(StaticTextThresholdValue, SliderThreshold, kGroupWidth - kValueWidth + 8);
-    StaticTextThresholdValue->Move(StaticTextThresholdValue->GetPosition().x,
-                                   SliderThreshold->GetRect().GetTop() +
-                                       (SliderThreshold->GetSize().y - StaticTextThresholdValue->GetSize().y) / 2);
-    CheckBoxAutomatic = new wxCheckBox(Panel1, ID_CHECKBOXAUTOMATIC, _("Automatic"), at, size, 0,
-                                       wxDefaultValidator, "ID_CHECKBOXAUTOMATIC");
-    CheckBoxAutomatic->SetValue(true);
-    column.Place(CheckBoxAutomatic, 12);
+    m_thresholdValue = new wxStaticText(this, wxID_ANY, PercentText(kThresholdRange.maximum), at, size, 0,
+                                        "ID_STATICTEXTTHRESHOLDVALUE");
+    column.CentreBeside(m_thresholdValue, m_threshold, kGroupWidth - kValueWidth + 8);
+    m_automatic = new wxCheckBox(this, wxID_ANY, _("Automatic"), at, size, 0, wxDefaultValidator,
+                                 "ID_CHECKBOXAUTOMATIC");
+    m_automatic->SetValue(true);
+    column.Place(m_automatic, 12);
 
-    StaticTextReadingHelp = new wxStaticText(
-        Panel1, ID_STATICTEXTREADINGHELP,
-        _("As drawn: every pixel that is not white is ink; for line art and lettering.\n"
-          "Photo: marks follow the greys of the picture.\n"
-          "Black and white: pixels darker than the threshold are ink."),
-        at, size, 0, "ID_STATICTEXTREADINGHELP");
-    StaticTextReadingHelp->Wrap(kGroupWidth);
-    column.Place(StaticTextReadingHelp, 12);
+    auto* help = new wxStaticText(this, wxID_ANY,
+                                  _("As drawn: every pixel that is not white is ink; for line art and lettering.\n"
+                                    "Photo: marks follow the greys of the picture.\n"
+                                    "Black and white: pixels darker than the threshold are ink."),
+                                  at, size, 0, "ID_STATICTEXTREADINGHELP");
+    help->Wrap(kGroupWidth);
+    column.Place(help, 0);
 }
 
-void KrevoImgFrame::OnPictureChoice(wxCommandEvent& event)
+void PictureGroup::BindChanges()
 {
-    (void)event;
-    RefreshPictureGroup();
+    for (wxRadioButton* radio : {m_asDrawn, m_photo, m_blackAndWhite})
+        radio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
+    for (wxCheckBox* box : {m_invert, m_automatic})
+        box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
+    // The picture is read again while a slider is dragged, not only where it is let go.
+    for (wxSlider* slider : {m_detail, m_threshold}) {
+        const auto moved = [this](wxCommandEvent&) { Changed(SettingChange::Moving); };
+        slider->Bind(wxEVT_SCROLL_THUMBTRACK, moved);
+        slider->Bind(wxEVT_SCROLL_CHANGED, moved);
+        slider->Bind(wxEVT_SLIDER, moved);
+    }
 }
 
-void KrevoImgFrame::OnPictureSliderScroll(wxScrollEvent& event)
+void PictureGroup::Changed(SettingChange change)
 {
-    (void)event;
-    RefreshPictureGroup();
+    ShowReading();
+    if (onChanged)
+        onChanged(change);
 }
 
-void KrevoImgFrame::ReadPictureGroup(PictureSettings& settings) const
+PictureReading PictureGroup::ChosenReading() const
 {
-    settings.reading = RadioPhoto->GetValue()        ? PictureReading::Photo
-                       : RadioBlackWhite->GetValue() ? PictureReading::BlackAndWhite
-                                                     : PictureReading::AsDrawn;
-    settings.invert = CheckBoxInvert->GetValue();
-    settings.detail = SliderDetail->GetValue();
-    settings.threshold = CheckBoxAutomatic->GetValue() ? kAutomaticThreshold : SliderThreshold->GetValue();
+    return m_photo->GetValue()           ? PictureReading::Photo
+           : m_blackAndWhite->GetValue() ? PictureReading::BlackAndWhite
+                                         : PictureReading::AsDrawn;
 }
 
-void KrevoImgFrame::EnablePictureGroup(bool enabled)
+void PictureGroup::ShowReading()
 {
-    PictureSettings settings;
-    ReadPictureGroup(settings);
-    const bool photo = enabled && settings.reading == PictureReading::Photo;
-    const bool split = enabled && settings.reading == PictureReading::BlackAndWhite;
-    for (wxWindow* radio : std::initializer_list<wxWindow*>{RadioAsDrawn, RadioPhoto, RadioBlackWhite})
-        radio->Enable(enabled);
-    CheckBoxInvert->Enable(photo || split);
-    for (wxWindow* control : std::initializer_list<wxWindow*>{StaticTextDetail, SliderDetail, StaticTextFewer,
-                                                              StaticTextMore})
+    const PictureReading reading = ChosenReading();
+    const bool photo = reading == PictureReading::Photo;
+    const bool split = reading == PictureReading::BlackAndWhite;
+    m_invert->Enable(photo || split);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_detailLabel, m_detail, m_fewer, m_more})
         control->Enable(photo);
-    for (wxWindow* control :
-         std::initializer_list<wxWindow*>{StaticTextThreshold, StaticTextThresholdValue, CheckBoxAutomatic})
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_thresholdLabel, m_thresholdValue, m_automatic})
         control->Enable(split);
-    SliderThreshold->Enable(split && !CheckBoxAutomatic->GetValue());
+    m_threshold->Enable(split && !m_automatic->GetValue());
+    if (m_automatic->GetValue())
+        m_threshold->SetValue(m_automaticThreshold);
+    m_thresholdValue->SetLabel(PercentText(m_threshold->GetValue()));
 }
 
-void KrevoImgFrame::RefreshPictureGroup()
+void PictureGroup::ReadState(PanelState& state) const
 {
-    EnablePictureGroup(true);
-    if (CheckBoxAutomatic->GetValue())
-        SliderThreshold->SetValue(m_automaticThreshold);
-    StaticTextThresholdValue->SetLabel(PercentText(SliderThreshold->GetValue()));
-    ShowReadingPreview();
-    RefreshEstimateLabel();
+    state.reading = ChosenReading();
+    state.invert = m_invert->GetValue();
+    state.detail = m_detail->GetValue();
+    state.threshold = m_threshold->GetValue();
+    state.automaticThreshold = m_automatic->GetValue();
 }
 
-void KrevoImgFrame::ShowReadingPreview()
+void PictureGroup::ApplyState(const PanelState& state)
 {
-    m_readingView = ReadingPreview(m_viewPicture, PanelSettings());
-    ShowFittedView(true);
+    wxRadioButton* const readings[] = {m_asDrawn, m_photo, m_blackAndWhite};
+    readings[static_cast<size_t>(state.reading)]->SetValue(true);
+    m_invert->SetValue(state.invert);
+    m_detail->SetValue(state.detail);
+    m_threshold->SetValue(state.threshold);
+    m_automatic->SetValue(state.automaticThreshold);
+    ShowReading();
+}
+
+void PictureGroup::SetAutomaticThreshold(int percent)
+{
+    m_automaticThreshold = percent;
+    ShowReading();
+}
+
+void PictureGroup::ChooseReading(PictureReading reading)
+{
+    wxRadioButton* const readings[] = {m_asDrawn, m_photo, m_blackAndWhite};
+    readings[static_cast<size_t>(reading)]->SetValue(true);
+    Changed(SettingChange::Made);
+}
+
+void PictureGroup::TickInvert(bool ticked)
+{
+    m_invert->SetValue(ticked);
+    Changed(SettingChange::Made);
+}
+
+void PictureGroup::TickAutomatic(bool ticked)
+{
+    m_automatic->SetValue(ticked);
+    Changed(SettingChange::Made);
+}
+
+void PictureGroup::MoveDetail(int detail)
+{
+    m_detail->SetValue(detail);
+    Changed(SettingChange::Moving);
+}
+
+void PictureGroup::MoveThreshold(int percent)
+{
+    m_threshold->SetValue(percent);
+    Changed(SettingChange::Moving);
 }

@@ -1,16 +1,10 @@
-// The preview's zoom keys: Ctrl with plus (or equals, on the same key of many keyboards)
-// zooms in, Ctrl+minus zooms out, Ctrl+0 shows the page at its own size; the keypad's
-// keys alike. They are accelerators, so they work wherever the focus is in the window,
-// the preview included. Only the view is zoomed: the art and its document stay as made.
-#include <vector>
+#include "ui/preview_zoom_keys.h"
 
-#include <wx/accel.h>
+#include <wx/defs.h>
 
-#include "output/web_control.h"
-#include "ui/krevo_frame.h"
 #include "ui/preview_zoom.h"
 
-void KrevoImgFrame::BindPreviewZoom(std::vector<wxAcceleratorEntry>& keys)
+std::vector<wxAcceleratorEntry> PreviewZoomKeys()
 {
     const struct {
         int flags;
@@ -28,24 +22,20 @@ void KrevoImgFrame::BindPreviewZoom(std::vector<wxAcceleratorEntry>& keys)
         {wxACCEL_CTRL, '0', wxID_ZOOM_100},
         {wxACCEL_CTRL, WXK_NUMPAD0, wxID_ZOOM_100},
     };
+    std::vector<wxAcceleratorEntry> keys;
     for (const auto& entry : zoomKeys)
         keys.emplace_back(entry.flags, entry.key, entry.command);
-    for (int command : {wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ZOOM_100})
-        Bind(wxEVT_MENU, &KrevoImgFrame::OnPreviewZoom, this, command);
+    return keys;
 }
 
-void KrevoImgFrame::OnPreviewZoom(wxCommandEvent& event)
+double ZoomAfterCommand(int command, double zoom)
 {
-    const double zoom = Browser->GetZoom();
-    switch (event.GetId()) {
+    switch (command) {
     case wxID_ZOOM_IN:
-        Browser->SetZoom(ZoomedIn(zoom));
-        break;
+        return ZoomedIn(zoom);
     case wxID_ZOOM_OUT:
-        Browser->SetZoom(ZoomedOut(zoom));
-        break;
+        return ZoomedOut(zoom);
     default:
-        Browser->SetZoom(kPreviewZoomReset);
-        break;
+        return kPreviewZoomReset;
     }
 }

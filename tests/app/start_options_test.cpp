@@ -24,10 +24,12 @@
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "app/titled_log.h"
-#include "engine/conversion_settings.h"
 #include "support/gui_test_util.h"
 #include "support/program_run.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_opener.h"
+#include "ui/run_controller.h"
 #include "ui/settings_file.h"
 
 namespace {
@@ -151,7 +153,7 @@ TEST_F(StartMainWindowTest, PictureFromTheCommandLineIsOpenedAndConvertedOnceEve
     ASSERT_TRUE(frame->Picture().IsOk());
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(120, 60));
     EXPECT_FALSE(conversionSettings.outputText.empty());
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), picture);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), picture);
 
     // Closing writes the settings where XDG_CONFIG_HOME says.
     wxWeakRef<KrevoImgFrame> alive(frame);
@@ -171,7 +173,7 @@ TEST_F(StartMainWindowTest, MissingPictureGivesAnErrorAndTheWindowStays)
     krevo_test::PumpEventsFor(200);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_FALSE(frame->Picture().IsOk());
-    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_FALSE(frame->Runs().IsConverting());
     // Nothing was asked: a failed picture from the command line does not open the dialog.
     EXPECT_EQ(log.errors.size(), 1u);
 }

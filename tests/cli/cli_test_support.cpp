@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/conversion_settings.h"
 #include "support/fixed_live_settings.h"
+#include "support/reference_state.h"
 
 extern char** environ;
 
@@ -408,15 +408,15 @@ private:
 
 EngineResult RunEngine(const wxImage& picture, const EngineSettings& settings)
 {
-    conversionSettings.fillChar = settings.fillChar;
-    conversionSettings.tintThreshold = settings.tintThreshold;
+    referenceState.fillChar = settings.fillChar;
+    referenceState.tintThreshold = settings.tintThreshold;
     FixedLiveSettings live = settings.live;
     ReferenceHost host(live);
-    RunConversion(picture, settings.conversion, host, conversionSettings);
+    RunConversion(picture, settings.conversion, host, referenceState);
     EngineResult result;
     result.body = host.shown;
-    result.markCount = conversionSettings.markCount;
-    result.charCount = conversionSettings.charCount;
+    result.markCount = referenceState.markCount;
+    result.charCount = referenceState.charCount;
     result.reportedMessage = live.reportedMessage;
     return result;
 }

@@ -16,7 +16,6 @@
 #include "cli/cli_test_support.h"
 #include "picture/picture_input.h"
 #include "status/status_text.h"
-#include "engine/conversion_settings.h"
 #include "output/html_document.h"
 
 namespace {

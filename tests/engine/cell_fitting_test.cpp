@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/cell_fitting.h"
-#include "engine/conversion_settings.h"
 #include "engine/fit_cell_image.h"
 #include "engine/footprint_table.h"
 #include "engine/literal_fit_cell.h"
+#include "support/reference_state.h"
 
 namespace {
 
@@ -56,16 +56,16 @@ void SetDark(wxImage& image, int x, int y)
 
 class CellFitting : public ::testing::Test {
 protected:
-    void SetUp() override { ResetConversionSettings(); }
-    void TearDown() override { ResetConversionSettings(); }
+    void SetUp() override { ResetReferenceState(); }
+    void TearDown() override { ResetReferenceState(); }
 
     static void UseSettings(wchar_t fill, int threshold, bool cancel, double marks)
     {
-        ResetConversionSettings();
-        conversionSettings.fillChar = fill;
-        conversionSettings.tintThreshold = threshold;
-        conversionSettings.cancelRequested = cancel;
-        conversionSettings.markCount = marks;
+        ResetReferenceState();
+        referenceState.fillChar = fill;
+        referenceState.tintThreshold = threshold;
+        referenceState.cancelRequested = cancel;
+        referenceState.markCount = marks;
     }
 
     // Fits `cell` both ways under the same settings and expects the same text and the
@@ -74,13 +74,13 @@ protected:
     {
         UseSettings(fill, threshold, cancel, 3);
         const wxString literal = LiteralFitCell(cell);
-        const double literalMarks = conversionSettings.markCount;
+        const double literalMarks = referenceState.markCount;
         UseSettings(fill, threshold, cancel, 3);
         const wxString fast = FitCell(cell);
         EXPECT_EQ(CodePoints(fast), CodePoints(literal))
             << "threshold " << threshold << (cancel ? ", cancelled" : "");
-        EXPECT_EQ(conversionSettings.markCount, literalMarks);
-        EXPECT_EQ(conversionSettings.markCount, 3 + static_cast<double>(fast.length() - 1));
+        EXPECT_EQ(referenceState.markCount, literalMarks);
+        EXPECT_EQ(referenceState.markCount, 3 + static_cast<double>(fast.length() - 1));
         if (cell.IsOk() && cell.GetWidth() == kCellSize && cell.GetHeight() == kCellSize) {
             EXPECT_EQ(CodePoints(FitWithKernels(cell.GetData(), kCellSize * 3, fill, threshold, !cancel)),
                       CodePoints(literal));
@@ -147,7 +147,7 @@ TEST_F(CellFitting, AllBlackCellGivesTheDocumentedMarks)
             const wxString text = FitCell(SolidCell(rgb[0], rgb[1], rgb[2]));
             EXPECT_EQ(CodePoints(text), CodePoints(Text(c.fill, c.marks)))
                 << "threshold " << c.threshold << ", grey " << int(rgb[0]);
-            EXPECT_EQ(conversionSettings.markCount, 100 + static_cast<double>(c.marks.size()));
+            EXPECT_EQ(referenceState.markCount, 100 + static_cast<double>(c.marks.size()));
         }
     }
 }
@@ -178,7 +178,7 @@ TEST_F(CellFitting, CellsWithoutCountedDarkPixelsGiveTheFillCharacterAlone)
         for (wchar_t fill : {L'.', L'\u00A0', L'-', L','}) {
             UseSettings(fill, 0, false, 7);
             EXPECT_EQ(CodePoints(FitCell(c.cell)), CodePoints(Text(fill, {}))) << c.name;
-            EXPECT_EQ(conversionSettings.markCount, 7) << c.name;
+            EXPECT_EQ(referenceState.markCount, 7) << c.name;
         }
     }
 }

@@ -18,10 +18,10 @@
 #include <wx/string.h>
 
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "engine/image_preparation.h"
 #include "engine/literal_conversion.h"
 #include "engine/literal_fit_cell.h"
+#include "support/reference_state.h"
 
 namespace {
 
@@ -263,12 +263,12 @@ TextParts ParseText(const wxString& text)
 // that are not markup.
 ::testing::AssertionResult CountersMatchText()
 {
-    const TextParts parts = ParseText(conversionSettings.outputText);
+    const TextParts parts = ParseText(referenceState.outputText);
     if (!parts.problem.empty())
         return ::testing::AssertionFailure() << parts.problem;
-    if (conversionSettings.markCount != parts.marks || conversionSettings.charCount != parts.chars)
+    if (referenceState.markCount != parts.marks || referenceState.charCount != parts.chars)
         return ::testing::AssertionFailure()
-               << "markCount " << conversionSettings.markCount << " charCount " << conversionSettings.charCount
+               << "markCount " << referenceState.markCount << " charCount " << referenceState.charCount
                << ", text has " << parts.marks << " marks in " << parts.chars << " characters";
     return ::testing::AssertionSuccess();
 }
@@ -305,7 +305,7 @@ struct HostState {
 };
 
 // Runs inside OnTick, with the index of the tick (with a zero tick interval, the index of
-// the cell about to be written). It may change the host's answers and conversionSettings.
+// the cell about to be written). It may change the host's answers and referenceState.
 using Script = std::function<void(size_t tick, HostState& state)>;
 
 class ScriptedHost : public ConversionHost {
@@ -352,9 +352,9 @@ public:
         ticks.push_back(progress);
         tickTimes.push_back(Clock::now());
         if (checkTickCounters && tickCounterProblem.empty()) {
-            const TextParts parts = ParseText(conversionSettings.outputText);
-            if (!parts.problem.empty() || conversionSettings.markCount != parts.marks
-                || conversionSettings.charCount != parts.chars || progress.markCount != parts.marks
+            const TextParts parts = ParseText(referenceState.outputText);
+            if (!parts.problem.empty() || referenceState.markCount != parts.marks
+                || referenceState.charCount != parts.chars || progress.markCount != parts.marks
                 || progress.charCount != parts.chars)
                 tickCounterProblem = "tick " + std::to_string(ticks.size() - 1) + ": reported "
                                      + std::to_string(progress.markCount) + " marks of "
@@ -425,10 +425,10 @@ struct Outcome {
 Outcome Capture(const ScriptedHost& host)
 {
     Outcome outcome;
-    outcome.text = conversionSettings.outputText;
-    outcome.markCount = conversionSettings.markCount;
-    outcome.charCount = conversionSettings.charCount;
-    outcome.cancelRequested = conversionSettings.cancelRequested;
+    outcome.text = referenceState.outputText;
+    outcome.markCount = referenceState.markCount;
+    outcome.charCount = referenceState.charCount;
+    outcome.cancelRequested = referenceState.cancelRequested;
     outcome.started = host.started;
     outcome.ticks = host.ticks;
     outcome.documents = host.documents;
@@ -438,30 +438,30 @@ Outcome Capture(const ScriptedHost& host)
 
 Outcome RunReference(const wxImage& picture, const RunSetup& setup, const Script& script = {})
 {
-    ResetConversionSettings();
-    conversionSettings.fillChar = setup.fill;
-    conversionSettings.tintThreshold = setup.tint;
+    ResetReferenceState();
+    referenceState.fillChar = setup.fill;
+    referenceState.tintThreshold = setup.tint;
     ScriptedHost host(setup.host, script);
     LiteralConversion(picture, setup.options, host);
     return Capture(host);
 }
 
-// RunConversion after leaving the run fields of conversionSettings in a used state, which
+// RunConversion after leaving the run fields of referenceState in a used state, which
 // the run must reset.
 Outcome RunLoop(const wxImage& picture, const RunSetup& setup, const Script& script = {},
                 std::string* tickCounterProblem = nullptr)
 {
-    ResetConversionSettings();
-    conversionSettings.fillChar = setup.fill;
-    conversionSettings.tintThreshold = setup.tint;
-    conversionSettings.outputText = wxT("left over from an earlier run<br/>");
-    conversionSettings.markCount = 7;
-    conversionSettings.charCount = 9;
-    conversionSettings.cancelRequested = true;
-    conversionSettings.solidCellCacheStale = false;
+    ResetReferenceState();
+    referenceState.fillChar = setup.fill;
+    referenceState.tintThreshold = setup.tint;
+    referenceState.outputText = wxT("left over from an earlier run<br/>");
+    referenceState.markCount = 7;
+    referenceState.charCount = 9;
+    referenceState.cancelRequested = true;
+    referenceState.solidCellCacheStale = false;
     ScriptedHost host(setup.host, script);
     host.checkTickCounters = true;
-    RunConversion(picture, setup.options, host, conversionSettings);
+    RunConversion(picture, setup.options, host, referenceState);
     if (tickCounterProblem)
         *tickCounterProblem = host.tickCounterProblem;
     return Capture(host);
@@ -503,8 +503,8 @@ void ExpectSameAsReference(const wxImage& picture, const RunSetup& setup, const 
 
 class ConversionRun : public ::testing::Test {
 protected:
-    void SetUp() override { ResetConversionSettings(); }
-    void TearDown() override { ResetConversionSettings(); }
+    void SetUp() override { ResetReferenceState(); }
+    void TearDown() override { ResetReferenceState(); }
 };
 
 } // namespace
@@ -607,7 +607,7 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     options.tickInterval = milliseconds(0);
     options.previewInterval = milliseconds(0);
     ScriptedHost host(Host(false, false, false));
-    RunConversion(Uniform(100, 40, 0, 0, 0), options, host, conversionSettings);
+    RunConversion(Uniform(100, 40, 0, 0, 0), options, host, referenceState);
 
     ASSERT_EQ(host.started, std::vector<int64_t>{4000});
     ASSERT_EQ(host.ticks.size(), 34u);
@@ -621,7 +621,7 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
 
     // Two rows of 17 cells; the cells at x = 84, 90 and 96 are empty and write the fill
     // character alone, which the row end trims.
-    const TextParts parts = ParseText(conversionSettings.outputText);
+    const TextParts parts = ParseText(referenceState.outputText);
     ASSERT_EQ(parts.lines.size(), 2u);
     for (const auto& line : parts.lines) {
         ASSERT_EQ(line.size(), 14u);
@@ -631,10 +631,10 @@ TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
     EXPECT_TRUE(CountersMatchText());
 
     // With Block Mode they stay.
-    ResetConversionSettings();
+    ResetReferenceState();
     ScriptedHost block(Host(false, false, true));
-    RunConversion(Uniform(100, 40, 0, 0, 0), options, block, conversionSettings);
-    const TextParts blockParts = ParseText(conversionSettings.outputText);
+    RunConversion(Uniform(100, 40, 0, 0, 0), options, block, referenceState);
+    const TextParts blockParts = ParseText(referenceState.outputText);
     ASSERT_EQ(blockParts.lines.size(), 2u);
     for (const auto& line : blockParts.lines) {
         ASSERT_EQ(line.size(), 17u);
@@ -653,7 +653,7 @@ TEST_F(ConversionRun, PercentOfAPictureLargerThan21MegapixelsStaysSensible)
     options.border = false;
     options.tickInterval = milliseconds(0);
     ScriptedHost host(Host(true, false, false));
-    RunConversion(White(22000, 1000), options, host, conversionSettings);
+    RunConversion(White(22000, 1000), options, host, referenceState);
     ASSERT_FALSE(host.ticks.empty());
     int64_t previous = 0;
     for (const ConversionProgress& tick : host.ticks) {
@@ -692,12 +692,12 @@ TEST_F(ConversionRun, TopEdgeSuffixFollowsNineRedDarkPixelsOfTheTopRow)
             wxImage picture = White(20, 20);
             for (int column : c.columns)
                 picture.SetRGB(column, 0, 254, 255, 255);
-            ResetConversionSettings();
+            ResetReferenceState();
             ScriptedHost host(Host(speed, false, false));
-            RunConversion(picture, options, host, conversionSettings);
-            EXPECT_EQ(conversionSettings.outputText.ToStdWstring(), c.suffix ? L"." + kSuffix + L"<br/>" : L".<br/>");
-            EXPECT_EQ(conversionSettings.markCount, c.suffix ? 3 : 0);
-            EXPECT_EQ(conversionSettings.charCount, c.suffix ? 4 : 1);
+            RunConversion(picture, options, host, referenceState);
+            EXPECT_EQ(referenceState.outputText.ToStdWstring(), c.suffix ? L"." + kSuffix + L"<br/>" : L".<br/>");
+            EXPECT_EQ(referenceState.markCount, c.suffix ? 3 : 0);
+            EXPECT_EQ(referenceState.charCount, c.suffix ? 4 : 1);
         }
     }
 }
@@ -710,21 +710,21 @@ TEST_F(ConversionRun, BlackCellGetsTheMarksOfABlackCellAndTheSuffix)
     wxImage black = Uniform(20, 20, 0, 0, 0);
     for (wchar_t fill : kFills) {
         for (bool speed : {false, true}) {
-            ResetConversionSettings();
-            conversionSettings.fillChar = fill;
+            ResetReferenceState();
+            referenceState.fillChar = fill;
             const std::wstring marks = LiteralFitCell(black).ToStdWstring();
             ASSERT_GT(marks.size(), 20u);
 
-            ResetConversionSettings();
-            conversionSettings.fillChar = fill;
+            ResetReferenceState();
+            referenceState.fillChar = fill;
             ConversionOptions options;
             options.border = false;
             ScriptedHost host(Host(speed, false, true));
-            RunConversion(black, options, host, conversionSettings);
-            EXPECT_EQ(conversionSettings.outputText.ToStdWstring(),
+            RunConversion(black, options, host, referenceState);
+            EXPECT_EQ(referenceState.outputText.ToStdWstring(),
                       marks + kSuffix + std::wstring(3, fill) + L"<br/>");
-            EXPECT_EQ(conversionSettings.markCount, static_cast<double>(marks.size() - 1 + 3));
-            EXPECT_EQ(conversionSettings.charCount, static_cast<double>(marks.size() + 3 + 3));
+            EXPECT_EQ(referenceState.markCount, static_cast<double>(marks.size() - 1 + 3));
+            EXPECT_EQ(referenceState.charCount, static_cast<double>(marks.size() + 3 + 3));
         }
     }
 }
@@ -769,7 +769,7 @@ TEST_F(ConversionRun, CellTallyCountsWholeCellsAndFullyDarkOnes)
         SCOPED_TRACE(c.name);
         for (bool speed : {false, true}) {
             SCOPED_TRACE(speed ? "speed" : "no speed");
-            ResetConversionSettings();
+            ResetReferenceState();
             ConversionOptions options;
             options.border = c.border;
             options.reading = c.reading;
@@ -777,9 +777,9 @@ TEST_F(ConversionRun, CellTallyCountsWholeCellsAndFullyDarkOnes)
             options.invert = c.invert;
             options.countSolidCells = true;
             ScriptedHost host(Host(speed, false, false));
-            RunConversion(c.picture, options, host, conversionSettings);
-            EXPECT_EQ(conversionSettings.cellTally.cells, c.cells);
-            EXPECT_EQ(conversionSettings.cellTally.solidCells, c.solidCells);
+            RunConversion(c.picture, options, host, referenceState);
+            EXPECT_EQ(referenceState.cellTally.cells, c.cells);
+            EXPECT_EQ(referenceState.cellTally.solidCells, c.solidCells);
         }
     }
 }
@@ -804,22 +804,22 @@ TEST(CellTally, MostlySolidFromEightyFivePercentOfTheCells)
 
 TEST_F(ConversionRun, SourceThatIsNotAnImageGivesAnEmptyDocument)
 {
-    conversionSettings.outputText = wxT("old");
-    conversionSettings.markCount = 3;
-    conversionSettings.charCount = 5;
-    conversionSettings.cellTally.cells = 7;
-    conversionSettings.cellTally.solidCells = 2;
-    conversionSettings.cancelRequested = true;
-    conversionSettings.solidCellCacheStale = false;
+    referenceState.outputText = wxT("old");
+    referenceState.markCount = 3;
+    referenceState.charCount = 5;
+    referenceState.cellTally.cells = 7;
+    referenceState.cellTally.solidCells = 2;
+    referenceState.cancelRequested = true;
+    referenceState.solidCellCacheStale = false;
     ScriptedHost host;
-    RunConversion(wxImage(), ConversionOptions(), host, conversionSettings);
-    EXPECT_TRUE(conversionSettings.outputText.empty());
-    EXPECT_EQ(conversionSettings.markCount, 0);
-    EXPECT_EQ(conversionSettings.charCount, 0);
-    EXPECT_EQ(conversionSettings.cellTally.cells, 0);
-    EXPECT_EQ(conversionSettings.cellTally.solidCells, 0);
-    EXPECT_FALSE(conversionSettings.cancelRequested);
-    EXPECT_TRUE(conversionSettings.solidCellCacheStale);
+    RunConversion(wxImage(), ConversionOptions(), host, referenceState);
+    EXPECT_TRUE(referenceState.outputText.empty());
+    EXPECT_EQ(referenceState.markCount, 0);
+    EXPECT_EQ(referenceState.charCount, 0);
+    EXPECT_EQ(referenceState.cellTally.cells, 0);
+    EXPECT_EQ(referenceState.cellTally.solidCells, 0);
+    EXPECT_FALSE(referenceState.cancelRequested);
+    EXPECT_TRUE(referenceState.solidCellCacheStale);
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_TRUE(host.documents[0].empty());
     EXPECT_TRUE(host.ticks.empty());
@@ -835,7 +835,7 @@ TEST_F(ConversionRun, SourcePictureIsLeftUnchanged)
         ConversionOptions options;
         options.border = border;
         ScriptedHost host(Host(true, false, false));
-        RunConversion(source, options, host, conversionSettings);
+        RunConversion(source, options, host, referenceState);
         ASSERT_TRUE(source.HasAlpha());
         EXPECT_TRUE(std::equal(source.GetData(), source.GetData() + 111 * 63 * 3, copy.GetData()));
         EXPECT_TRUE(std::equal(source.GetAlpha(), source.GetAlpha() + 111 * 63, copy.GetAlpha()));
@@ -875,14 +875,14 @@ TEST_F(ConversionRun, SolidCellsShareTheTextBuiltAtTheFirstSolidCell)
         SCOPED_TRACE(c.name);
         const Script script = [&](size_t tick, HostState&) {
             if (tick == c.changeAtTick)
-                conversionSettings.fillChar = L',';
+                referenceState.fillChar = L',';
         };
         const RunSetup setup = MakeSetup(c.name, true, false, 180, 180, Host(true, false, true));
         Outcome outcome;
         ExpectSameAsReference(picture, setup, script, &outcome);
 
-        ResetConversionSettings();
-        conversionSettings.fillChar = c.solidBase;
+        ResetReferenceState();
+        referenceState.fillChar = c.solidBase;
         const std::wstring solid = (LiteralFitCell(Uniform(20, 20, 0, 0, 0)) + wxString(kSuffix)).ToStdWstring();
 
         const TextParts parts = ParseText(outcome.text);
@@ -917,14 +917,14 @@ TEST_F(ConversionRun, SolidCellTextBuiltAfterAStopHasOnlyTheFirstPass)
     const wxImage picture = SolidMixedBlankPicture();
     const Script script = [](size_t tick, HostState&) {
         if (tick == 2)
-            conversionSettings.cancelRequested = true;
+            referenceState.cancelRequested = true;
     };
     const RunSetup setup = MakeSetup("stop at the first solid cell", true, false, 180, 180, Host(true, false, true));
     Outcome outcome;
     ExpectSameAsReference(picture, setup, script, &outcome);
 
-    ResetConversionSettings();
-    conversionSettings.cancelRequested = true;
+    ResetReferenceState();
+    referenceState.cancelRequested = true;
     const std::wstring firstPass = LiteralFitCell(Uniform(20, 20, 0, 0, 0)).ToStdWstring();
     const TextParts parts = ParseText(outcome.text);
     ASSERT_EQ(parts.lines.size(), 1u);
@@ -943,17 +943,17 @@ TEST_F(ConversionRun, LiveSettingsTakeEffectWhereTheyAreRead)
     };
     const Case cases[] = {
         {"fill changes every 7 cells",
-         [](size_t tick, HostState&) { conversionSettings.fillChar = kFills[(tick / 7) % 4]; }},
+         [](size_t tick, HostState&) { referenceState.fillChar = kFills[(tick / 7) % 4]; }},
         {"block mode every other row (rows of 27 cells)",
          [](size_t tick, HostState& s) { s.blockMode = (tick / 27) % 2 == 0; }},
         {"block mode flips every 5 cells", [](size_t tick, HostState& s) { s.blockMode = (tick / 5) % 2 == 1; }},
         {"speed mode flips every 3 cells", [](size_t tick, HostState& s) { s.speedMode = (tick / 3) % 2 == 0; }},
         {"preview flips every 4 cells", [](size_t tick, HostState& s) { s.showPreview = (tick / 4) % 2 == 0; }},
         {"tint threshold changes every row",
-         [](size_t tick, HostState&) { conversionSettings.tintThreshold = 20 + static_cast<int>(tick / 27) % 11; }},
+         [](size_t tick, HostState&) { referenceState.tintThreshold = 20 + static_cast<int>(tick / 27) % 11; }},
         {"everything at once",
          [](size_t tick, HostState& s) {
-             conversionSettings.fillChar = kFills[(tick / 11) % 4];
+             referenceState.fillChar = kFills[(tick / 11) % 4];
              s.blockMode = tick % 2 == 0;
              s.speedMode = (tick / 2) % 3 != 0;
              s.showPreview = tick % 9 == 0;
@@ -1009,7 +1009,7 @@ TEST_F(ConversionRun, StopFromATickEndsAfterThatCellWithThePartialText)
             SCOPED_TRACE("speed " + std::to_string(speed) + ", stop at cell " + std::to_string(stopAt));
             const Script script = [stopAt](size_t tick, HostState&) {
                 if (tick == stopAt)
-                    conversionSettings.cancelRequested = true;
+                    referenceState.cancelRequested = true;
             };
             Outcome outcome;
             ExpectSameAsReference(picture, setup, script, &outcome);
@@ -1041,14 +1041,14 @@ TEST_F(ConversionRun, StoppedCellLeavesOutTheSecondPass)
     const wxImage black = Uniform(20, 20, 0, 0, 0);
     const Script stop = [](size_t tick, HostState&) {
         if (tick == 0)
-            conversionSettings.cancelRequested = true;
+            referenceState.cancelRequested = true;
     };
     Outcome outcome;
     ExpectSameAsReference(black, MakeSetup("stop", false, false, 180, 180, Host(false, false, true)), stop, &outcome);
 
-    ResetConversionSettings();
+    ResetReferenceState();
     const std::wstring both = LiteralFitCell(black).ToStdWstring();
-    conversionSettings.cancelRequested = true;
+    referenceState.cancelRequested = true;
     const std::wstring first = LiteralFitCell(black).ToStdWstring();
     ASSERT_LT(first.size(), both.size());
     EXPECT_EQ(outcome.text.ToStdWstring(), first + kSuffix);
@@ -1129,7 +1129,7 @@ TEST_F(ConversionRun, TicksComeAtMostOncePerInterval)
     host.cellDelay = std::chrono::microseconds(50);
     host.checkTickCounters = true;
     const Clock::time_point start = Clock::now();
-    RunConversion(SlowPicture(), Intervals(milliseconds(4), milliseconds(0)), host, conversionSettings);
+    RunConversion(SlowPicture(), Intervals(milliseconds(4), milliseconds(0)), host, referenceState);
     const auto elapsed = Clock::now() - start;
 
     ASSERT_GE(host.ticks.size(), 2u);
@@ -1141,7 +1141,7 @@ TEST_F(ConversionRun, TicksComeAtMostOncePerInterval)
     EXPECT_TRUE(host.tickCounterProblem.empty()) << host.tickCounterProblem;
 
     ScriptedHost rare(Host(true, false, false));
-    RunConversion(SlowPicture(), Intervals(milliseconds(3600 * 1000), milliseconds(0)), rare, conversionSettings);
+    RunConversion(SlowPicture(), Intervals(milliseconds(3600 * 1000), milliseconds(0)), rare, referenceState);
     EXPECT_LE(rare.ticks.size(), 1u);
 }
 
@@ -1151,10 +1151,10 @@ TEST_F(ConversionRun, StopFromAThrottledTickEndsAfterTheNextCell)
         SCOPED_TRACE(speed ? "speed" : "no speed");
         ScriptedHost host(Host(speed, false, true), [](size_t tick, HostState&) {
             if (tick == 1)
-                conversionSettings.cancelRequested = true;
+                referenceState.cancelRequested = true;
         });
         host.cellDelay = std::chrono::microseconds(50);
-        RunConversion(SlowPicture(), Intervals(milliseconds(2), milliseconds(0)), host, conversionSettings);
+        RunConversion(SlowPicture(), Intervals(milliseconds(2), milliseconds(0)), host, referenceState);
         ASSERT_EQ(host.ticks.size(), 2u);
         // The cells written: those up to and including the one after the tick.
         const CellSteps steps = ComputeCellSteps(180, 180);
@@ -1173,7 +1173,7 @@ TEST_F(ConversionRun, StopFromAThrottledTickEndsAfterTheNextCell)
         const Outcome expected = RunReference(SlowPicture(), MakeSetup("", true, false, 180, 180, Host(speed, false, true)),
                                               [stopAt](size_t tick, HostState&) {
                                                   if (tick == stopAt)
-                                                      conversionSettings.cancelRequested = true;
+                                                      referenceState.cancelRequested = true;
                                               });
         EXPECT_TRUE(SameText(actual.text, expected.text));
     }
@@ -1194,13 +1194,13 @@ TEST_F(ConversionRun, PreviewIsShownAtMostOncePerIntervalAndAlwaysAtTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConversionSettings();
+        ResetReferenceState();
         ScriptedHost host(Host(true, c.preview, false));
         host.cellDelay = std::chrono::microseconds(50);
         const Clock::time_point start = Clock::now();
-        RunConversion(SlowPicture(), Intervals(milliseconds(30), c.interval), host, conversionSettings);
+        RunConversion(SlowPicture(), Intervals(milliseconds(30), c.interval), host, referenceState);
         ASSERT_FALSE(host.documents.empty());
-        EXPECT_TRUE(SameText(host.documents.back(), conversionSettings.outputText));
+        EXPECT_TRUE(SameText(host.documents.back(), referenceState.outputText));
         if (!c.several) {
             EXPECT_EQ(host.documents.size(), 1u);
             continue;

@@ -1,6 +1,6 @@
 // The pixel kernel of cell fitting (FitCellPixels) applied to a cell image under the
-// global conversion settings, so that it can be set beside the literal reading, which
-// takes the same arguments (and timed against it in the benchmark).
+// reference run state (support/reference_state.h), so that it can be set beside the
+// literal reading, which takes the same arguments (and timed against it in the benchmark).
 #pragma once
 
 #include <algorithm>
@@ -11,12 +11,12 @@
 #include <wx/string.h>
 
 #include "engine/cell_fitting.h"
-#include "engine/conversion_settings.h"
+#include "support/reference_state.h"
 
-// The text of one cell image: conversionSettings.fillChar followed by its marks, fitted
-// with conversionSettings.tintThreshold. The second pass is left out when
-// conversionSettings.cancelRequested is set. Adds the number of marks to
-// conversionSettings.markCount.
+// The text of one cell image: referenceState.fillChar followed by its marks, fitted
+// with referenceState.tintThreshold. The second pass is left out when
+// referenceState.cancelRequested is set. Adds the number of marks to
+// referenceState.markCount.
 //
 // A position is tested only if its column and row are greater than 0 and less than the
 // image's width and height. Images of at least 20 x 20 are read in place from their
@@ -42,9 +42,9 @@ inline wxString FitCell(wxImage cell)
     }
 
     wchar_t text[kMaxCellTextLength];
-    const size_t length = FitCellPixels(topLeft, stride, conversionSettings.fillChar,
-                                        conversionSettings.tintThreshold,
-                                        !conversionSettings.cancelRequested, text);
-    conversionSettings.markCount += static_cast<double>(length - 1);
+    const size_t length = FitCellPixels(topLeft, stride, referenceState.fillChar,
+                                        referenceState.tintThreshold,
+                                        !referenceState.cancelRequested, text);
+    referenceState.markCount += static_cast<double>(length - 1);
     return wxString(text, length);
 }

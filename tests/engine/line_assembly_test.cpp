@@ -7,17 +7,17 @@
 
 #include <wx/string.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/line_assembly.h"
 #include "engine/live_settings.h"
 #include "support/fixed_live_settings.h"
+#include "support/reference_state.h"
 
 namespace {
 
 class LineAssemblyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetConversionSettings(); }
-    void TearDown() override { ResetConversionSettings(); }
+    void SetUp() override { ResetReferenceState(); }
+    void TearDown() override { ResetReferenceState(); }
 };
 
 // One row of a run: the text its cells write and the fill character in force when the
@@ -32,12 +32,12 @@ struct Row {
 void RunRows(const std::vector<Row>& rows, LiveSettings& live)
 {
     for (const Row& row : rows) {
-        const size_t start = RowStart(conversionSettings);
-        conversionSettings.outputText += wxString(row.cells);
-        conversionSettings.charCount += static_cast<double>(row.cells.size());
-        conversionSettings.fillChar = row.fillAtRowEnd;
-        RowEnd(start, live, conversionSettings);
-        if (conversionSettings.cancelRequested)
+        const size_t start = RowStart(referenceState);
+        referenceState.outputText += wxString(row.cells);
+        referenceState.charCount += static_cast<double>(row.cells.size());
+        referenceState.fillChar = row.fillAtRowEnd;
+        RowEnd(start, live, referenceState);
+        if (referenceState.cancelRequested)
             break;
     }
 }
@@ -80,21 +80,21 @@ TEST_F(LineAssemblyTest, TrimmingOfTrailingFillCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConversionSettings();
+        ResetReferenceState();
         FixedLiveSettings live;
         live.blockMode = c.blockMode;
         RunRows(c.rows, live);
-        EXPECT_EQ(conversionSettings.outputText, wxString(c.expectedText));
-        EXPECT_EQ(conversionSettings.charCount, c.expectedCharCount);
-        EXPECT_FALSE(conversionSettings.cancelRequested);
+        EXPECT_EQ(referenceState.outputText, wxString(c.expectedText));
+        EXPECT_EQ(referenceState.charCount, c.expectedCharCount);
+        EXPECT_FALSE(referenceState.cancelRequested);
         EXPECT_EQ(live.reportCount, 0);
     }
 }
 
 TEST_F(LineAssemblyTest, RowStartIsTheCurrentTextLength)
 {
-    conversionSettings.outputText = wxT("ab<br/>");
-    EXPECT_EQ(RowStart(conversionSettings), 7u);
+    referenceState.outputText = wxT("ab<br/>");
+    EXPECT_EQ(RowStart(referenceState), 7u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -126,18 +126,18 @@ TEST_F(LineAssemblyTest, LengthCheckAgainstTheMaximum)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConversionSettings();
+        ResetReferenceState();
         FixedLiveSettings live;
         live.splitLines = c.splitLines;
         live.splitMaximum = c.maximum;
         live.blockMode = c.blockMode;
         RunRows(c.rows, live);
-        EXPECT_EQ(conversionSettings.cancelRequested, c.stops);
+        EXPECT_EQ(referenceState.cancelRequested, c.stops);
         EXPECT_EQ(live.reportCount, c.stops ? 1 : 0);
         if (c.stops) {
             EXPECT_EQ(live.reportedCaption, wxString(wxT("Error during Conversion")));
         }
-        EXPECT_EQ(conversionSettings.outputText, wxString(c.expectedText));
+        EXPECT_EQ(referenceState.outputText, wxString(c.expectedText));
     }
 }
 
@@ -158,8 +158,8 @@ TEST_F(LineAssemblyTest, TooLongLineMessage)
                            "Conversion will be aborted.")));
     EXPECT_EQ(live.reportedCaption, wxString(wxT("Error during Conversion")));
     // The long line stays, trimmed, without a line break; the third row never ran.
-    EXPECT_EQ(conversionSettings.outputText, wxT("ab<br/>") + wxString(1502, wxT('x')));
-    EXPECT_EQ(conversionSettings.charCount, 1504);
+    EXPECT_EQ(referenceState.outputText, wxT("ab<br/>") + wxString(1502, wxT('x')));
+    EXPECT_EQ(referenceState.charCount, 1504);
 }
 
 TEST_F(LineAssemblyTest, StopRequestDuringARow)
@@ -169,14 +169,14 @@ TEST_F(LineAssemblyTest, StopRequestDuringARow)
     FixedLiveSettings live;
     live.splitLines = true;
     live.splitMaximum = 100;
-    conversionSettings.outputText = wxT("ab<br/>");
-    const size_t start = RowStart(conversionSettings);
-    conversionSettings.outputText += wxT("cd..");
-    conversionSettings.charCount = 6;
-    conversionSettings.cancelRequested = true;
-    RowEnd(start, live, conversionSettings);
-    EXPECT_EQ(conversionSettings.outputText, wxT("ab<br/>cd"));
-    EXPECT_EQ(conversionSettings.charCount, 4);
+    referenceState.outputText = wxT("ab<br/>");
+    const size_t start = RowStart(referenceState);
+    referenceState.outputText += wxT("cd..");
+    referenceState.charCount = 6;
+    referenceState.cancelRequested = true;
+    RowEnd(start, live, referenceState);
+    EXPECT_EQ(referenceState.outputText, wxT("ab<br/>cd"));
+    EXPECT_EQ(referenceState.charCount, 4);
     EXPECT_EQ(live.reportCount, 0);
 }
 
@@ -216,12 +216,12 @@ TEST_F(LineAssemblyTest, SplitIntoBoxes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConversionSettings();
-        conversionSettings.outputText = wxString(c.text);
-        conversionSettings.charCount = 42;
-        SplitIntoBoxes(c.maximum, conversionSettings);
-        EXPECT_EQ(conversionSettings.outputText, wxString(c.expected));
-        EXPECT_EQ(conversionSettings.charCount, 42);
+        ResetReferenceState();
+        referenceState.outputText = wxString(c.text);
+        referenceState.charCount = 42;
+        SplitIntoBoxes(c.maximum, referenceState);
+        EXPECT_EQ(referenceState.outputText, wxString(c.expected));
+        EXPECT_EQ(referenceState.charCount, 42);
     }
 }
 
@@ -230,9 +230,9 @@ TEST_F(LineAssemblyTest, BoxNumbersGoPastNine)
     wxString text;
     for (int i = 0; i < 11; ++i)
         text += wxT("abc<br/>");
-    conversionSettings.outputText = text;
-    SplitIntoBoxes(3, conversionSettings);
-    const wxString& out = conversionSettings.outputText;
+    referenceState.outputText = text;
+    SplitIntoBoxes(3, referenceState);
+    const wxString& out = referenceState.outputText;
     EXPECT_TRUE(out.StartsWith(wxT("Profile InputBox 1:<br/>abc<br/>Profile InputBox 2:<br/>")));
     EXPECT_TRUE(out.EndsWith(wxT("Profile InputBox 10:<br/>abc<br/>Profile InputBox 11:<br/>abc<br/>")));
     EXPECT_EQ(out.Freq(wxT('P')), 11u);
@@ -296,12 +296,12 @@ TEST_F(LineAssemblyTest, BoxesKeepEveryLineOnRandomText)
             text += line + L"<br/>";
             lines.push_back(std::move(line));
         }
-        ResetConversionSettings();
-        conversionSettings.outputText = wxString(text);
-        SplitIntoBoxes(maximum, conversionSettings);
+        ResetReferenceState();
+        referenceState.outputText = wxString(text);
+        SplitIntoBoxes(maximum, referenceState);
 
         bool wellFormed = false;
-        const std::vector<Box> boxes = ParseBoxes(conversionSettings.outputText.ToStdWstring(), wellFormed);
+        const std::vector<Box> boxes = ParseBoxes(referenceState.outputText.ToStdWstring(), wellFormed);
         ASSERT_TRUE(wellFormed);
         ASSERT_FALSE(boxes.empty());
         std::vector<std::wstring> joined;

@@ -22,15 +22,15 @@
 #include <wx/string.h>
 
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "engine/fit_cell_image.h"
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 #include "engine/literal_cell.h"
+#include "support/reference_state.h"
 
 inline void LiteralConversion(const wxImage& source, const ConversionOptions& options, ConversionHost& host)
 {
-    ConversionSettings& s = conversionSettings;
+    RunState& s = referenceState;
     s.cancelRequested = false;
     s.markCount = 0;
     s.charCount = 0;
@@ -53,7 +53,7 @@ inline void LiteralConversion(const wxImage& source, const ConversionOptions& op
     FlattenTransparency(working);
 
     for (int y = 0; y < height; y += steps.vertical) {
-        const size_t rowStart = RowStart(conversionSettings);
+        const size_t rowStart = RowStart(referenceState);
         for (int x = 0; x < width; x += steps.horizontal) {
             progress += static_cast<int64_t>(steps.horizontal) * steps.vertical;
             wxImage cell = CutCell(working, x, y);
@@ -101,12 +101,12 @@ inline void LiteralConversion(const wxImage& source, const ConversionOptions& op
             if (s.cancelRequested)
                 break;
         }
-        RowEnd(rowStart, host, conversionSettings);
+        RowEnd(rowStart, host, referenceState);
         if (s.cancelRequested)
             break;
     }
 
     if (host.SplitLines() && !s.cancelRequested)
-        SplitIntoBoxes(host.SplitMaximum(), conversionSettings);
+        SplitIntoBoxes(host.SplitMaximum(), referenceState);
     host.ShowDocument(s.outputText);
 }

@@ -13,12 +13,12 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/footprint_table.h"
+#include "support/reference_state.h"
 
 inline wxString LiteralFitCell(wxImage cell)
 {
-    wxString result(wxUniChar(conversionSettings.fillChar), 1);
+    wxString result(wxUniChar(referenceState.fillChar), 1);
     // The side of the empty image is 0 (asked of an invalid image, the library complains).
     const int width = cell.IsOk() ? cell.GetWidth() : 0;
     const int height = cell.IsOk() ? cell.GetHeight() : 0;
@@ -59,15 +59,15 @@ inline wxString LiteralFitCell(wxImage cell)
                     accumulator.clear();
                 }
             }
-            if (hits > conversionSettings.tintThreshold) {
+            if (hits > referenceState.tintThreshold) {
                 result += entry[1];
             }
         }
         ++pass;
-        if (conversionSettings.cancelRequested) {
+        if (referenceState.cancelRequested) {
             break;
         }
     } while (pass < 2);
-    conversionSettings.markCount += static_cast<double>(result.length() - 1);
+    referenceState.markCount += static_cast<double>(result.length() - 1);
     return result;
 }

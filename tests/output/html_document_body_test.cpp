@@ -8,9 +8,9 @@
 #include <wx/image.h>
 
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
+#include "support/reference_state.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ TEST(DocumentBodyBytes, GivesTheBytesOfTheFinalTextOrRefuses)
     const wxImage picture = MakePicture(230, 170, 5);
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConversionSettings();
-        conversionSettings.fillChar = c.fill;
+        ResetReferenceState();
+        referenceState.fillChar = c.fill;
         EncodingHost host;
         host.block = c.block;
         host.split = c.split;
@@ -86,8 +86,8 @@ TEST(DocumentBodyBytes, GivesTheBytesOfTheFinalTextOrRefuses)
         host.fixed = c.threads > 1;
         ConversionOptions options;
         options.workerThreads = c.threads;
-        RunConversion(picture, options, host, conversionSettings);
-        const wxString& text = conversionSettings.outputText;
+        RunConversion(picture, options, host, referenceState);
+        const wxString& text = referenceState.outputText;
         ASSERT_GT(text.length(), 100u);
         EXPECT_EQ(host.body.Matches(text), c.expectMatch);
         if (host.body.Matches(text)) {

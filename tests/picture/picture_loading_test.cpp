@@ -23,7 +23,6 @@
 
 #include "../../fuzz/load_and_convert_input.h"
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
 #include "picture/picture_input.h"
 #include "picture/picture_loading.h"
 #include "loading_comparison.h"

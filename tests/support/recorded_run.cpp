@@ -41,9 +41,9 @@ private:
 
 RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* arriving)
 {
-    ResetConversionSettings();
-    conversionSettings.fillChar = setup.fill;
-    conversionSettings.tintThreshold = setup.threshold;
+    ResetReferenceState();
+    referenceState.fillChar = setup.fill;
+    referenceState.tintThreshold = setup.threshold;
     RecordingHost host(setup);
     ConversionOptions options;
     options.border = setup.border;
@@ -57,8 +57,8 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     options.workerThreads = setup.threads;
     options.countSolidCells = true; // so that runs compare their counts of dark cells too
     options.tickInterval = std::chrono::milliseconds(0);
-    RunConversion(picture, options, host, conversionSettings, arriving);
-    const ConversionSettings& c = conversionSettings;
+    RunConversion(picture, options, host, referenceState, arriving);
+    const RunState& c = referenceState;
     return {c.outputText, c.markCount, c.charCount, c.cancelRequested, host.reports, host.documents, host.total,
             c.cellTally};
 }

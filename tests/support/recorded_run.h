@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "engine/conversion_run.h"
-#include "engine/conversion_settings.h"
+#include "support/reference_state.h"
 
 class RowFeed;
 
@@ -23,7 +23,7 @@ struct RunSetup {
     bool blur = false;
     int width = ConversionOptions().gridWidth;
     int height = ConversionOptions().gridHeight;
-    int threshold = ConversionSettings().tintThreshold;
+    int threshold = RunState().tintThreshold;
     wchar_t fill = L'.';
     // How the picture is read (PictureSettings).
     PictureReading reading = PictureReading::AsDrawn;

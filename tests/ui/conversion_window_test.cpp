@@ -20,12 +20,17 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/art_bar.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
+#include "ui/picture_opener.h"
+#include "ui/run_controller.h"
+#include "ui/size_group.h"
 
 namespace {
 
@@ -64,16 +69,25 @@ protected:
     // The controls that stay open while a run goes on: a change of them starts a new run.
     std::vector<wxWindow*> SettingControls() const
     {
-        return {frame->Slider,        frame->SliderWidth,    frame->SliderHeight,    frame->ButtonNew,
-                frame->SpinCtrlSplit, frame->CheckBoxSplit,  frame->CheckBoxSpeed,   frame->RadioButton2,
-                frame->RadioPhoto,    frame->CheckBoxColumns, frame->ChoiceTarget,   frame->CheckBoxBorder};
+        return {frame->Slider,
+                frame->SliderWidth,
+                frame->SliderHeight,
+                frame->ButtonNew,
+                frame->SpinCtrlSplit,
+                frame->CheckBoxSplit,
+                frame->CheckBoxSpeed,
+                frame->RadioButton2,
+                PaneControl<wxRadioButton>("ID_RADIOPHOTO"),
+                PaneControl<wxCheckBox>("ID_CHECKBOXCOLUMNS"),
+                PaneControl<wxChoice>("ID_CHOICETARGET"),
+                frame->CheckBoxBorder};
     }
 
     // The window as a finished run leaves it, whatever ended the run; a run that a line
     // too long for the split maximum stopped says so.
     void ExpectIdleAfterRun(bool stoppedByLongLine = false)
     {
-        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(frame->Runs().IsConverting());
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
         for (wxWindow* control : SettingControls())
             EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
@@ -125,8 +139,8 @@ protected:
         PanelSettings settings;
         settings.speed = false;
         ApplySettings(settings);
-        SelectRadio(frame->RadioPhoto);
-        MoveSlider(frame->SliderDetail, kDetailRange.maximum);
+        frame->PictureOptions().ChooseReading(PictureReading::Photo);
+        frame->PictureOptions().MoveDetail(kDetailRange.maximum);
     }
 
     // The engine's complete text for the picture at `path` with the panel as it stands.
@@ -140,8 +154,8 @@ protected:
     // tells whether that moment came.
     bool AtProgress(const std::function<void()>& action)
     {
-        const auto working = [this] { return frame->IsConverting() && StatusText().StartsWith("Working: "); };
-        PumpRunEvents([&] { return working() || (!frame->IsReadingPicture() && !frame->IsConverting()); }, 30000);
+        const auto working = [this] { return frame->Runs().IsConverting() && StatusText().StartsWith("Working: "); };
+        PumpRunEvents([&] { return working() || (!frame->Opener().IsReading() && !frame->Runs().IsConverting()); }, 30000);
         if (!working())
             return false;
         action();
@@ -155,16 +169,6 @@ protected:
         return ConvertPicture(frame->Picture(), frame->PanelSettings(), 1, quiet).text;
     }
 
-
-    // Text typed into a spin control: its text events only, as while the user types.
-    void Type(wxSpinCtrl* spin, int value)
-    {
-        spin->SetValue(value);
-        wxCommandEvent event(wxEVT_TEXT, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetString(wxString::Format("%d", value));
-        spin->ProcessWindowEvent(event);
-    }
 
 private:
     wxString m_big;
@@ -291,7 +295,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     ClickAndWaitForRun(frame->Button);
     ASSERT_FALSE(frame->StaticTextLabel->GetLabel().empty());
 
-    Heartbeat duringRun([this] { return frame->IsConverting(); });
+    Heartbeat duringRun([this] { return frame->Runs().IsConverting(); });
     UseSlowSettings();
     nextPath = BigPicture();
     Click(frame->ButtonNew);
@@ -299,10 +303,10 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
 
     // The click has returned and the run goes on: Calculate is Cancel, the estimate waits
     // for the run's end, and the settings stay open.
-    ASSERT_TRUE(frame->IsConverting());
+    ASSERT_TRUE(frame->Runs().IsConverting());
     EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(), "");
-    EXPECT_FALSE(frame->ButtonCopy->IsEnabled());
+    EXPECT_FALSE(PaneControl<wxButton>("ID_BUTTONCOPY")->IsEnabled());
     for (wxWindow* control : SettingControls())
         EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
     int gaugeDuringRun = 0;
@@ -313,7 +317,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     EXPECT_GT(duringRun.Beats(), 0);
 
     ExpectIdleAfterRun();
-    EXPECT_TRUE(frame->LastArt().complete);
+    EXPECT_TRUE(frame->Runs().Art().complete);
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
               "Resulting number of chars/lines:\nWidth: 400 root-chars/line\nHeight: 80 lines");
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
@@ -330,34 +334,34 @@ TEST_F(ConversionWindowTest, PictureIsReadWhileTheWindowGoesOnAndCancelStopsWait
     const wxString smallArt = conversionSettings.outputText;
     ASSERT_FALSE(smallArt.empty());
 
-    Heartbeat whileReading([this] { return frame->IsReadingPicture(); });
+    Heartbeat whileReading([this] { return frame->Opener().IsReading(); });
     nextPath = BigPicture();
     Click(frame->ButtonNew);
-    ASSERT_TRUE(frame->IsReadingPicture());
+    ASSERT_TRUE(frame->Opener().IsReading());
     EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
     EXPECT_EQ(StatusText(), "Reading big.png...");
     ASSERT_TRUE(WaitForRun());
     EXPECT_GT(whileReading.Beats(), 0);
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(2400, 1600));
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
-    const unsigned runs = frame->RunsStarted();
+    const unsigned runs = frame->Runs().RunsStarted();
 
     // Cancel at once: the reading is not waited for, and what it reads never arrives.
     nextPath = small;
     ClickAndWaitForRun(frame->ButtonNew);
     nextPath = BigPicture();
     Click(frame->ButtonNew);
-    ASSERT_TRUE(frame->IsReadingPicture());
+    ASSERT_TRUE(frame->Opener().IsReading());
     Click(frame->Button);
-    EXPECT_FALSE(frame->IsReadingPicture());
+    EXPECT_FALSE(frame->Opener().IsReading());
     EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
     EXPECT_EQ(StatusText(), "Opening stopped.");
-    EXPECT_TRUE(PumpRunEvents([&] { return !frame->IsReadingWindingDown(); }, 30000));
+    EXPECT_TRUE(PumpRunEvents([&] { return !frame->Opener().IsWindingDown(); }, 30000));
     krevo_test::PumpEventsFor(100);
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(300, 200));
-    EXPECT_EQ(frame->RunsStarted(), runs + 1);
+    EXPECT_EQ(frame->Runs().RunsStarted(), runs + 1);
     EXPECT_TRUE(conversionSettings.outputText == smallArt);
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), small);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), small);
 }
 
 TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)
@@ -377,8 +381,8 @@ TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)
 
     EXPECT_EQ(selectorCalls, 1);
     ExpectIdleAfterRun();
-    EXPECT_FALSE(frame->LastArt().complete);
-    EXPECT_TRUE(frame->LastArt().made);
+    EXPECT_FALSE(frame->Runs().Art().complete);
+    EXPECT_TRUE(frame->Runs().Art().made);
     // The lines made before the stop, each ended: the start of the complete text.
     const wxString partial = conversionSettings.outputText;
     const wxString whole = EngineText(BigPicture());
@@ -387,7 +391,7 @@ TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)
     EXPECT_TRUE(partial.EndsWith("<br/>"));
     EXPECT_TRUE(whole.StartsWith(partial));
     ExpectDocumentShown(loads);
-    EXPECT_EQ(frame->RunsStarted(), 1u);
+    EXPECT_EQ(frame->Runs().RunsStarted(), 1u);
 }
 
 TEST_F(ConversionWindowTest, PreviewShowsTheTextWhileItGrows)
@@ -446,9 +450,9 @@ TEST_F(ConversionWindowTest, StartDuringTheStopOfARunReplacesIt)
 
         // The stopped run left nothing: one document, of the complete art of the new run.
         ExpectIdleAfterRun();
-        EXPECT_TRUE(frame->LastArt().complete);
+        EXPECT_TRUE(frame->Runs().Art().complete);
         EXPECT_EQ(Loads(), loads + 1);
-        EXPECT_EQ(frame->RunsStarted(), 2u);
+        EXPECT_EQ(frame->Runs().RunsStarted(), 2u);
         EXPECT_EQ(selectorCalls, c.openNewImage ? 2 : 1);
         EXPECT_EQ(frame->Picture().GetWidth(), c.openNewImage ? 300 : 2400);
         EXPECT_TRUE(conversionSettings.outputText == EngineText(c.openNewImage ? small : BigPicture()));
@@ -465,7 +469,7 @@ TEST_F(ConversionWindowTest, ChangeDuringARunStartsItAgainWithTheChange)
     ASSERT_TRUE(WaitForRun());
 
     ExpectIdleAfterRun();
-    EXPECT_EQ(frame->RunsStarted(), 2u);
+    EXPECT_EQ(frame->Runs().RunsStarted(), 2u);
     EXPECT_EQ(frame->PanelSettings().fillChar, L',');
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
     // Only the second run's art was shown.
@@ -490,29 +494,29 @@ TEST_F(ConversionWindowTest, ChangeOfASettingThatChangesTheArtMakesItAgain)
         {"fill_minus", [&] { SelectRadio(frame->RadioButton3); }, true},
         {"tint_33", [&] { MoveSlider(frame->Slider, 33); }, true},
         {"width_135", [&] { MoveSlider(frame->SliderWidth, 135); }, true},
-        {"photo", [&] { SelectRadio(frame->RadioPhoto); }, true},
-        {"detail_dragged_to_20", [&] { DragSlider(frame->SliderDetail, 20); }, true},
-        {"columns_ticked", [&] { SetCheckBox(frame->CheckBoxColumns, true); }, true},
-        {"columns_60", [&] { Spin(frame->SpinCtrlColumns, 60); }, true},
+        {"photo", [&] { frame->PictureOptions().ChooseReading(PictureReading::Photo); }, true},
+        {"detail_dragged_to_20", [&] { frame->PictureOptions().MoveDetail(20); }, true},
+        {"columns_ticked", [&] { frame->SizeOptions().TickColumns(true); }, true},
+        {"columns_60", [&] { frame->SizeOptions().EnterColumns(60); }, true},
         {"split_at_800", [&] {
              frame->SpinCtrlSplit->SetValue(800);
              SetCheckBox(frame->CheckBoxSplit, true);
          }, true},
-        {"target_telegram", [&] { Choose(frame->ChoiceTarget, 6); }, true},
+        {"target_telegram", [&] { frame->Art().ChooseTarget(6); }, true},
         {"show_preview", [&] { SetCheckBox(frame->CheckBoxPre, true); }, false},
-        {"dark_background", [&] { SetCheckBox(frame->CheckBoxDark, !frame->CheckBoxDark->GetValue()); }, false},
+        {"dark_background", [&] { frame->Art().TickDark(!frame->Art().DarkBackground()); }, false},
         {"preserve_aspect_off", [&] { SetCheckBox(frame->CheckBoxAR, false); }, false},
-        {"box_2", [&] { Spin(frame->SpinCtrlBox, 2); }, false},
+        {"box_2", [&] { frame->Art().ChooseBox(2); }, false},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        const unsigned runs = frame->RunsStarted();
+        const unsigned runs = frame->Runs().RunsStarted();
         const wxString before = conversionSettings.outputText;
         change.make();
         ASSERT_TRUE(WaitForRun());
-        EXPECT_EQ(frame->RunsStarted(), runs + (change.changesTheArt ? 1 : 0));
-        EXPECT_FALSE(frame->IsConverting());
-        EXPECT_TRUE(frame->LastArt().complete);
+        EXPECT_EQ(frame->Runs().RunsStarted(), runs + (change.changesTheArt ? 1 : 0));
+        EXPECT_FALSE(frame->Runs().IsConverting());
+        EXPECT_TRUE(frame->Runs().Art().complete);
         EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
         if (!change.changesTheArt) {
             EXPECT_TRUE(conversionSettings.outputText == before);
@@ -525,32 +529,32 @@ TEST_F(ConversionWindowTest, DraggedSliderOrTypedNumberStartsOneRunOnceItRests)
 {
     nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(300, 200));
     ClickAndWaitForRun(frame->ButtonNew);
-    SelectRadio(frame->RadioPhoto);
-    SetCheckBox(frame->CheckBoxColumns, true);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
+    frame->SizeOptions().TickColumns(true);
     ASSERT_TRUE(WaitForRun());
     // Longer than the pumping between two steps can take on a busy machine.
-    frame->SetSettleTime(1500);
+    frame->Runs().SetSettleTime(1500);
     struct Case {
         const char* name;
         std::function<void(int)> step;
         std::vector<int> values;
     };
     const Case cases[] = {
-        {"detail_slider", [&](int value) { DragSlider(frame->SliderDetail, value); }, {30, 40, 50, 60, 70}},
-        {"columns_typed", [&](int value) { Type(frame->SpinCtrlColumns, value); }, {1, 12, 120}},
+        {"detail_slider", [&](int value) { frame->PictureOptions().MoveDetail(value); }, {30, 40, 50, 60, 70}},
+        {"columns_typed", [&](int value) { frame->SizeOptions().EnterColumns(value); }, {1, 12, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const unsigned runs = frame->RunsStarted();
+        const unsigned runs = frame->Runs().RunsStarted();
         // Each step comes well within the time a change takes to settle.
         for (int value : c.values) {
             c.step(value);
             krevo_test::PumpEventsFor(40);
         }
-        EXPECT_EQ(frame->RunsStarted(), runs);
-        EXPECT_TRUE(frame->IsRunWaiting());
+        EXPECT_EQ(frame->Runs().RunsStarted(), runs);
+        EXPECT_TRUE(frame->Runs().IsSettling());
         ASSERT_TRUE(WaitForRun());
-        EXPECT_EQ(frame->RunsStarted(), runs + 1);
+        EXPECT_EQ(frame->Runs().RunsStarted(), runs + 1);
         ExpectIdleAfterRun();
         EXPECT_TRUE(conversionSettings.outputText == EngineTextForThePanel());
     }
@@ -562,10 +566,10 @@ TEST_F(ConversionWindowTest, ChangesWithoutAPictureStartNoRun)
 {
     SetCheckBox(frame->CheckBoxBorder, false);
     MoveSlider(frame->Slider, 30);
-    SelectRadio(frame->RadioPhoto);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
     krevo_test::PumpEventsFor(400);
-    EXPECT_EQ(frame->RunsStarted(), 0u);
-    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_EQ(frame->Runs().RunsStarted(), 0u);
+    EXPECT_FALSE(frame->Runs().IsConverting());
     EXPECT_EQ(selectorCalls, 0);
     EXPECT_EQ(StatusText(), "");
 }

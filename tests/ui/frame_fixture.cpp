@@ -10,7 +10,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -20,10 +19,12 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_opener.h"
+#include "ui/run_controller.h"
 
 namespace krevo_test {
 
@@ -218,7 +219,7 @@ void FrameTest::OpenFrame(const wxString& settingsPath)
         return nextPath;
     });
     frame->SetMessageShower([this](const wxString& text, const wxString& caption) {
-        messages.push_back({text, caption, frame->IsConverting()});
+        messages.push_back({text, caption, frame->Runs().IsConverting()});
     });
     if (!settingsPath.empty())
         frame->UseSettingsFile(settingsPath);
@@ -254,14 +255,6 @@ void FrameTest::MoveSlider(wxSlider* slider, int value)
     slider->ProcessWindowEvent(event);
 }
 
-void FrameTest::DragSlider(wxSlider* slider, int value)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
-    event.SetEventObject(slider);
-    slider->ProcessWindowEvent(event);
-}
-
 void FrameTest::SetCheckBox(wxCheckBox* box, bool ticked)
 {
     box->SetValue(ticked);
@@ -278,15 +271,6 @@ void FrameTest::SelectRadio(wxRadioButton* radio)
     event.SetEventObject(radio);
     event.SetInt(1);
     radio->ProcessWindowEvent(event);
-}
-
-void FrameTest::Choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
 }
 
 void FrameTest::Click(wxButton* button)
@@ -319,14 +303,17 @@ bool FrameTest::WaitForRun(int timeoutMs)
 {
     const bool over =
         PumpRunEvents(
-        [this] { return !frame->IsReadingPicture() && !frame->IsConverting() && !frame->IsRunWaiting(); }, timeoutMs);
+        [this] {
+            return !frame->Opener().IsReading() && !frame->Runs().IsConverting() && !frame->Runs().IsSettling();
+        },
+        timeoutMs);
     EXPECT_TRUE(over) << "the run did not end";
     return over;
 }
 
 bool FrameTest::WaitForReading(int timeoutMs)
 {
-    const bool read = PumpRunEvents([this] { return !frame->IsReadingPicture(); }, timeoutMs);
+    const bool read = PumpRunEvents([this] { return !frame->Opener().IsReading(); }, timeoutMs);
     EXPECT_TRUE(read) << "the picture is still being read";
     return read;
 }
@@ -388,13 +375,14 @@ FrameTest::Reference FrameTest::RunReference(const wxImage& source, const PanelS
     options.blur = settings.blur;
     options.gridWidth = settings.width;
     options.gridHeight = settings.height;
-    conversionSettings.fillChar = settings.fill;
-    conversionSettings.tintThreshold = 55 - settings.tint;
-    RunConversion(source, options, host, conversionSettings);
+    RunState state;
+    state.fillChar = settings.fill;
+    state.tintThreshold = 55 - settings.tint;
+    RunConversion(source, options, host, state);
     Reference reference;
-    reference.text = conversionSettings.outputText;
-    reference.markCount = conversionSettings.markCount;
-    reference.charCount = conversionSettings.charCount;
+    reference.text = state.outputText;
+    reference.markCount = state.markCount;
+    reference.charCount = state.charCount;
     reference.messages = host.live.reportCount;
     reference.message = host.live.reportedMessage;
     return reference;
@@ -414,6 +402,11 @@ void FrameTest::PressKeys(const std::string& keys)
     PumpEventsFor(100);
     const std::string press = "xdotool key " + keys;
     ASSERT_EQ(std::system(press.c_str()), 0) << press;
+}
+
+wxWindow* FrameTest::FrameWindow() const
+{
+    return frame;
 }
 
 KrevoWebControl* FrameTest::Preview() const

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include "engine/conversion_run.h"
 #include "engine/live_settings.h"
@@ -21,7 +22,6 @@ class KrevoImgFrame;
 class KrevoWebControl;
 class wxButton;
 class wxCheckBox;
-class wxChoice;
 class wxRadioButton;
 class wxSlider;
 class wxSpinCtrl;
@@ -139,11 +139,8 @@ protected:
     // A user's finished change: the control takes the value, then its event is sent.
     void MoveSlider(wxSlider* slider, int value);
     void Spin(wxSpinCtrl* spin, int value);
-    // A slider dragged to `value` and still held: only the thumb-track event is sent.
-    void DragSlider(wxSlider* slider, int value);
     void SetCheckBox(wxCheckBox* box, bool ticked);
     void SelectRadio(wxRadioButton* radio);
-    void Choose(wxChoice* choice, int index);
     void Click(wxButton* button);
     // Pictures are read and runs convert on threads of their own: pumps events until no
     // picture is being read and no run goes on or waits to start (a change settling), and
@@ -165,7 +162,6 @@ protected:
     // Puts `settings` on the panel the way a user would.
     void ApplySettings(const PanelSettings& settings);
     // Runs the engine on `source` with `settings`, as the reference for a window run.
-    // Overwrites the run fields of conversionSettings.
     struct Reference {
         wxString text;
         double markCount = 0;
@@ -179,6 +175,18 @@ protected:
     // window focused: real key presses, which go to whatever control has the focus. The
     // window is given a title no other window has, so that it is the one focused.
     void PressKeys(const std::string& keys);
+
+    // A control of one of the window's panes, found by its window name: for looking at what
+    // the pane shows (its value, label, enabled state); the pane is driven through its
+    // methods.
+    template <typename Control>
+    Control* PaneControl(const char* name) const
+    {
+        auto* control = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, FrameWindow()));
+        EXPECT_NE(control, nullptr) << "no control " << name;
+        return control;
+    }
+    wxWindow* FrameWindow() const;
 
     KrevoWebControl* Preview() const;
     // Waits until the preview has been handed more than `loadsBefore` documents and has

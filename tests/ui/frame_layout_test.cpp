@@ -21,12 +21,15 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/paste_target.h"
 #include "engine/run_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
+#include "ui/art_bar.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
+#include "ui/size_group.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ struct NamedControl {
     long id;
 };
 
-// Every control that has an id constant, frame-level windows first, then the settings
+// Every control of the original window, frame-level windows first, then the settings
 // panel's children in the order in which they must be created.
 std::vector<NamedControl> FrameLevelControls(const KrevoImgFrame& f)
 {
@@ -69,7 +72,6 @@ std::vector<NamedControl> FrameLevelControls(const KrevoImgFrame& f)
         {f.Panel1, "ID_PANEL1", F::ID_PANEL1},
         {f.ButtonNew, "ID_BUTTONNEW", F::ID_BUTTONNEW},
         {f.PanelImage, "ID_PANELIMAGE", F::ID_PANELIMAGE},
-        {f.PanelArt, "ID_PANELART", F::ID_PANELART},
         {f.StatusBar1, "ID_STATUSBAR1", F::ID_STATUSBAR1},
     };
 }
@@ -103,45 +105,6 @@ std::vector<NamedControl> SettingsPanelControls(const KrevoImgFrame& f)
         {f.SpinCtrlSplit, "ID_SPINCTRLSPLIT", F::ID_SPINCTRLSPLIT},
         {f.StaticTextSplit, "ID_STATICTEXTSPLIT", F::ID_STATICTEXTSPLIT},
         {f.CheckBoxAR, "ID_CHECKBOXAR", F::ID_CHECKBOXAR},
-        {f.StaticTextPicture, "ID_STATICTEXTPICTURE", F::ID_STATICTEXTPICTURE},
-        {f.RadioAsDrawn, "ID_RADIOASDRAWN", F::ID_RADIOASDRAWN},
-        {f.RadioPhoto, "ID_RADIOPHOTO", F::ID_RADIOPHOTO},
-        {f.RadioBlackWhite, "ID_RADIOBLACKWHITE", F::ID_RADIOBLACKWHITE},
-        {f.CheckBoxInvert, "ID_CHECKBOXINVERT", F::ID_CHECKBOXINVERT},
-        {f.StaticTextDetail, "ID_STATICTEXTDETAIL", F::ID_STATICTEXTDETAIL},
-        {f.SliderDetail, "ID_SLIDERDETAIL", F::ID_SLIDERDETAIL},
-        {f.StaticTextFewer, "ID_STATICTEXTFEWER", F::ID_STATICTEXTFEWER},
-        {f.StaticTextMore, "ID_STATICTEXTMORE", F::ID_STATICTEXTMORE},
-        {f.StaticTextThreshold, "ID_STATICTEXTTHRESHOLD", F::ID_STATICTEXTTHRESHOLD},
-        {f.SliderThreshold, "ID_SLIDERTHRESHOLD", F::ID_SLIDERTHRESHOLD},
-        {f.StaticTextThresholdValue, "ID_STATICTEXTTHRESHOLDVALUE", F::ID_STATICTEXTTHRESHOLDVALUE},
-        {f.CheckBoxAutomatic, "ID_CHECKBOXAUTOMATIC", F::ID_CHECKBOXAUTOMATIC},
-        {f.StaticTextReadingHelp, "ID_STATICTEXTREADINGHELP", F::ID_STATICTEXTREADINGHELP},
-        {f.StaticTextSize, "ID_STATICTEXTSIZE", F::ID_STATICTEXTSIZE},
-        {f.CheckBoxColumns, "ID_CHECKBOXCOLUMNS", F::ID_CHECKBOXCOLUMNS},
-        {f.SpinCtrlColumns, "ID_SPINCTRLCOLUMNS", F::ID_SPINCTRLCOLUMNS},
-        {f.CheckBoxRows, "ID_CHECKBOXROWS", F::ID_CHECKBOXROWS},
-        {f.SpinCtrlRows, "ID_SPINCTRLROWS", F::ID_SPINCTRLROWS},
-        {f.StaticTextCharacters, "ID_STATICTEXTCHARACTERS", F::ID_STATICTEXTCHARACTERS},
-    };
-}
-
-// The art bar's controls, in the order in which they must be created.
-std::vector<NamedControl> ArtBarControls(const KrevoImgFrame& f)
-{
-    using F = KrevoImgFrame;
-    return {
-        {f.StaticTextPaste, "ID_STATICTEXTPASTE", F::ID_STATICTEXTPASTE},
-        {f.ChoiceTarget, "ID_CHOICETARGET", F::ID_CHOICETARGET},
-        {f.SpinCtrlCustom, "ID_SPINCTRLCUSTOM", F::ID_SPINCTRLCUSTOM},
-        {f.StaticTextCustom, "ID_STATICTEXTCUSTOM", F::ID_STATICTEXTCUSTOM},
-        {f.CheckBoxDark, "ID_CHECKBOXDARK", F::ID_CHECKBOXDARK},
-        {f.StaticTextBox, "ID_STATICTEXTBOX", F::ID_STATICTEXTBOX},
-        {f.SpinCtrlBox, "ID_SPINCTRLBOX", F::ID_SPINCTRLBOX},
-        {f.StaticTextBoxCount, "ID_STATICTEXTBOXCOUNT", F::ID_STATICTEXTBOXCOUNT},
-        {f.ButtonCopy, "ID_BUTTONCOPY", F::ID_BUTTONCOPY},
-        {f.ButtonSave, "ID_BUTTONSAVE", F::ID_BUTTONSAVE},
-        {f.ButtonFit, "ID_BUTTONFIT", F::ID_BUTTONFIT},
     };
 }
 
@@ -150,10 +113,42 @@ std::vector<NamedControl> AllNamedControls(const KrevoImgFrame& f)
     std::vector<NamedControl> all = FrameLevelControls(f);
     for (const NamedControl& c : SettingsPanelControls(f))
         all.push_back(c);
-    for (const NamedControl& c : ArtBarControls(f))
-        all.push_back(c);
     all.push_back({f.StaticBitmapView, "ID_STATICBITMAPVIEW", KrevoImgFrame::ID_STATICBITMAPVIEW});
     return all;
+}
+
+// The window names of the newer panes' controls, in the order in which they are created.
+const std::vector<wxString> kPictureGroupNames = {
+    "ID_STATICTEXTPICTURE", "ID_RADIOASDRAWN",     "ID_RADIOPHOTO",         "ID_RADIOBLACKWHITE",
+    "ID_CHECKBOXINVERT",    "ID_STATICTEXTDETAIL", "ID_SLIDERDETAIL",       "ID_STATICTEXTFEWER",
+    "ID_STATICTEXTMORE",    "ID_STATICTEXTTHRESHOLD", "ID_SLIDERTHRESHOLD", "ID_STATICTEXTTHRESHOLDVALUE",
+    "ID_CHECKBOXAUTOMATIC", "ID_STATICTEXTREADINGHELP",
+};
+const std::vector<wxString> kSizeGroupNames = {
+    "ID_STATICTEXTSIZE", "ID_CHECKBOXCOLUMNS", "ID_SPINCTRLCOLUMNS",
+    "ID_CHECKBOXROWS",   "ID_SPINCTRLROWS",    "ID_STATICTEXTCHARACTERS",
+};
+const std::vector<wxString> kArtBarNames = {
+    "ID_STATICTEXTPASTE", "ID_CHOICETARGET", "ID_SPINCTRLCUSTOM", "ID_STATICTEXTCUSTOM",
+    "ID_CHECKBOXDARK",    "ID_STATICTEXTBOX", "ID_SPINCTRLBOX",   "ID_STATICTEXTBOXCOUNT",
+    "ID_BUTTONCOPY",      "ID_BUTTONSAVE",    "ID_BUTTONFIT",
+};
+
+std::vector<wxString> ChildNames(const wxWindow* parent)
+{
+    std::vector<wxString> names;
+    for (const wxWindow* child : parent->GetChildren())
+        names.push_back(child->GetName());
+    return names;
+}
+
+// The control of the newer panes named `name`.
+template <typename Control>
+Control* Named(KrevoImgFrame& frame, const char* name)
+{
+    auto* control = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, &frame));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
 }
 
 TEST_F(FrameLayoutTest, TitleAndClientArea)
@@ -183,7 +178,7 @@ TEST_F(FrameLayoutTest, EveryControlHasItsIdAndIsNamedByItsIdLiteral)
 TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 {
     const std::vector<NamedControl> controls = AllNamedControls(*frame);
-    ASSERT_EQ(controls.size(), 64u);
+    ASSERT_EQ(controls.size(), 32u);
     std::set<long> ids;
     // wxNewId counts upwards from a positive start and skips the range of the library's
     // own ids; ids taken from it at program start are below any it hands out now.
@@ -203,33 +198,29 @@ TEST_F(FrameLayoutTest, IdsAreDistinctAndComeFromNewId)
 
 TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
 {
-    // The settings panel holds exactly its 45 controls and the art bar its 11, in creation
-    // (= tab) order.
-    const struct {
-        wxWindow* panel;
-        std::vector<NamedControl> controls;
-    } panels[] = {
-        {frame->Panel1, SettingsPanelControls(*frame)},
-        {frame->PanelArt, ArtBarControls(*frame)},
-    };
-    for (const auto& panel : panels) {
-        SCOPED_TRACE(panel.panel->GetName().utf8_string());
-        std::vector<wxString> expected;
-        for (const NamedControl& c : panel.controls)
-            expected.push_back(c.name);
-        std::vector<wxString> actual;
-        for (wxWindow* child : panel.panel->GetChildren())
-            actual.push_back(child->GetName());
-        EXPECT_EQ(actual, expected);
-    }
-    EXPECT_EQ(SettingsPanelControls(*frame).size(), 45u);
+    // The settings panel holds its 25 controls in creation (= tab) order, then the Picture
+    // and Size groups of its second column, each with its controls in order; the art bar
+    // holds its 11.
+    std::vector<wxString> expected;
+    for (const NamedControl& c : SettingsPanelControls(*frame))
+        expected.push_back(c.name);
+    expected.push_back(frame->PictureOptions().GetName());
+    expected.push_back(frame->SizeOptions().GetName());
+    EXPECT_EQ(ChildNames(frame->Panel1), expected);
+    EXPECT_EQ(SettingsPanelControls(*frame).size(), 25u);
+    EXPECT_EQ(ChildNames(&frame->PictureOptions()), kPictureGroupNames);
+    EXPECT_EQ(ChildNames(&frame->SizeOptions()), kSizeGroupNames);
+    EXPECT_EQ(ChildNames(&frame->Art()), kArtBarNames);
 
     // The frame's own windows, leaving out the library's helper windows (the docking
     // manager's hint window): the panes in the order of creation, the status bar, and
     // the browser last.
     std::vector<wxWindow*> expectedFrameChildren;
-    for (const NamedControl& c : FrameLevelControls(*frame))
+    for (const NamedControl& c : FrameLevelControls(*frame)) {
+        if (c.window == frame->StatusBar1)
+            expectedFrameChildren.push_back(&frame->Art());
         expectedFrameChildren.push_back(c.window);
+    }
     expectedFrameChildren.push_back(frame->Browser);
     std::vector<wxWindow*> frameChildren;
     for (wxWindow* child : frame->GetChildren()) {
@@ -514,7 +505,7 @@ TEST_F(FrameLayoutTest, PaneOptions)
          {true, true, true, true, true, true, true}},
         {frame->Browser, "Browser", "", wxAUI_DOCK_CENTER, 1,
          {true, false, false, false, false, false, true}},
-        {f.PanelArt, "Art", "Art", wxAUI_DOCK_CENTER, 2, {false, false, false, false, false, false, false}},
+        {&frame->Art(), "Art", "Art", wxAUI_DOCK_CENTER, 2, {false, false, false, false, false, false, false}},
     };
     std::set<wxString> names;
     for (const auto& row : table) {
@@ -594,55 +585,60 @@ TEST_F(FrameLayoutTest, PanesAreLaidOutAroundTheCentre)
 
     // The art bar is below the browser, as wide as the centre (the browser's border
     // included), and as high as its controls need.
-    const wxRect art = f.PanelArt->GetRect();
+    ArtBar& bar = frame->Art();
+    const wxRect art = bar.GetRect();
     EXPECT_GT(art.GetTop(), browser.GetBottom());
     EXPECT_LT(art.GetBottom(), calculate.GetTop());
     EXPECT_LE(art.GetLeft(), browser.GetLeft());
     EXPECT_GE(art.GetRight(), browser.GetRight());
     EXPECT_LT(art.GetRight(), settings.GetLeft());
-    EXPECT_EQ(art.GetHeight(), f.PanelArt->GetSizer()->GetMinSize().y);
-    for (wxWindow* control : f.PanelArt->GetChildren()) {
+    EXPECT_EQ(art.GetHeight(), bar.GetSizer()->GetMinSize().y);
+    for (wxWindow* control : bar.GetChildren()) {
         SCOPED_TRACE(control->GetName().utf8_string());
         if (control->IsShown()) {
-            EXPECT_TRUE(wxRect(f.PanelArt->GetClientSize()).Contains(control->GetRect()));
+            EXPECT_TRUE(wxRect(bar.GetClientSize()).Contains(control->GetRect()));
         }
     }
     // The second column of the settings shows all of its Size group.
-    EXPECT_LE(f.StaticTextCharacters->GetRect().GetBottom(), settings.GetHeight());
+    const wxRect characters = Named<wxStaticText>(*frame, "ID_STATICTEXTCHARACTERS")->GetScreenRect();
+    EXPECT_LE(characters.GetBottom(), f.Panel1->GetScreenRect().GetBottom());
 }
 
 TEST_F(FrameLayoutTest, SizeAndPasteControlsAtStart)
 {
-    const KrevoImgFrame& f = *frame;
+    KrevoImgFrame& f = *frame;
     const struct {
-        wxWindow* window;
+        const char* name;
         const char* label;
         bool enabled;
     } table[] = {
-        {f.StaticTextSize, "Size in characters", true},
-        {f.CheckBoxColumns, "Columns", true},
-        {f.CheckBoxRows, "Rows", true},
-        {f.StaticTextCharacters, "", true},
-        {f.StaticTextPaste, "Paste into", true},
-        {f.CheckBoxDark, "Dark background", true},
-        {f.StaticTextBox, "Box", false},
-        {f.StaticTextBoxCount, "(all of 0)", false},
-        {f.ButtonCopy, "Copy", false},
-        {f.ButtonSave, "Save As...", false},
+        {"ID_STATICTEXTSIZE", "Size in characters", true},
+        {"ID_CHECKBOXCOLUMNS", "Columns", true},
+        {"ID_CHECKBOXROWS", "Rows", true},
+        {"ID_STATICTEXTCHARACTERS", "", true},
+        {"ID_STATICTEXTPASTE", "Paste into", true},
+        {"ID_CHECKBOXDARK", "Dark background", true},
+        {"ID_STATICTEXTBOX", "Box", false},
+        {"ID_STATICTEXTBOXCOUNT", "(all of 0)", false},
+        {"ID_BUTTONCOPY", "Copy", false},
+        {"ID_BUTTONSAVE", "Save As...", false},
     };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.window->GetName().utf8_string());
-        EXPECT_EQ(row.window->GetLabel(), row.label);
-        EXPECT_EQ(row.window->IsEnabled(), row.enabled);
+        SCOPED_TRACE(row.name);
+        const wxWindow* window = Named<wxWindow>(f, row.name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetLabel(), row.label);
+        EXPECT_EQ(window->IsEnabled(), row.enabled);
     }
     // Columns and Rows are off: their numbers wait, within the engine's ranges.
-    for (const auto& size : {std::make_pair(f.CheckBoxColumns, f.SpinCtrlColumns),
-                             std::make_pair(f.CheckBoxRows, f.SpinCtrlRows)}) {
-        SCOPED_TRACE(size.second->GetName().utf8_string());
-        EXPECT_FALSE(size.first->GetValue());
-        EXPECT_FALSE(size.second->IsEnabled());
-        EXPECT_EQ(size.second->GetMin(), 1);
-        EXPECT_EQ(size.second->GetMax(), 5000);
+    for (const auto& size : {std::make_pair("ID_CHECKBOXCOLUMNS", "ID_SPINCTRLCOLUMNS"),
+                             std::make_pair("ID_CHECKBOXROWS", "ID_SPINCTRLROWS")}) {
+        SCOPED_TRACE(size.second);
+        EXPECT_FALSE(Named<wxCheckBox>(f, size.first)->GetValue());
+        const wxSpinCtrl* spin = Named<wxSpinCtrl>(f, size.second);
+        EXPECT_FALSE(spin->IsEnabled());
+        EXPECT_EQ(spin->GetMin(), 1);
+        EXPECT_EQ(spin->GetMax(), 5000);
     }
     EXPECT_EQ(frame->PanelSettings().columns, kNoSize);
     EXPECT_EQ(frame->PanelSettings().rows, kNoSize);
@@ -652,16 +648,17 @@ TEST_F(FrameLayoutTest, SizeAndPasteControlsAtStart)
     for (const PasteTarget& target : kPasteTargets)
         expected.push_back(target.label);
     expected.push_back("Custom");
+    const wxChoice* targets = Named<wxChoice>(f, "ID_CHOICETARGET");
     std::vector<wxString> items;
-    for (unsigned i = 0; i < f.ChoiceTarget->GetCount(); ++i)
-        items.push_back(f.ChoiceTarget->GetString(i));
+    for (unsigned i = 0; i < targets->GetCount(); ++i)
+        items.push_back(targets->GetString(i));
     EXPECT_EQ(items, expected);
-    EXPECT_EQ(f.ChoiceTarget->GetSelection(), 0);
+    EXPECT_EQ(targets->GetSelection(), 0);
     EXPECT_EQ(frame->PanelSettings().target.limitCount, 0);
-    EXPECT_FALSE(f.SpinCtrlCustom->IsShown());
-    EXPECT_FALSE(f.CheckBoxDark->GetValue());
-    EXPECT_FALSE(f.SpinCtrlBox->IsEnabled());
-    EXPECT_FALSE(f.ButtonFit->IsShown());
+    EXPECT_FALSE(Named<wxSpinCtrl>(f, "ID_SPINCTRLCUSTOM")->IsShown());
+    EXPECT_FALSE(Named<wxCheckBox>(f, "ID_CHECKBOXDARK")->GetValue());
+    EXPECT_FALSE(Named<wxSpinCtrl>(f, "ID_SPINCTRLBOX")->IsEnabled());
+    EXPECT_FALSE(Named<wxButton>(f, "ID_BUTTONFIT")->IsShown());
 }
 
 TEST_F(FrameLayoutTest, BrowserPaneHoldsThePreviewControl)

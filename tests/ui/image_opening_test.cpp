@@ -7,10 +7,11 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "output/web_control.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/run_controller.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(PictureShown());
         EXPECT_EQ(frame->ViewPicture().GetSize(), wxSize(width, height));
         EXPECT_FALSE(conversionSettings.askForImage);
-        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(frame->Runs().IsConverting());
         EXPECT_FALSE(conversionSettings.outputText.empty());
         EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
     }
@@ -52,7 +53,7 @@ protected:
         EXPECT_EQ(Loads(), loads);
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
         EXPECT_TRUE(frame->ButtonNew->IsEnabled());
-        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(frame->Runs().IsConverting());
     }
 };
 

@@ -14,8 +14,9 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "support/gui_test_util.h"
+#include "ui/art_bar.h"
+#include "ui/conversion_settings.h"
 #include "ui/krevo_frame.h"
 
 namespace krevo_test {
@@ -61,32 +62,42 @@ const char* const kEnabled = " enabled";
 const char* const kShown = " shown";
 } // namespace
 
+namespace {
+// Records the setting controls among the children of `parent`, and of the groups (panels)
+// among them.
+void RecordControlsOf(const wxWindow* parent, ControlRecord& record)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        const std::string name = child->GetName().utf8_string();
+        wxString value;
+        if (auto* slider = wxDynamicCast(child, wxSlider))
+            value = wxString::Format("%d", slider->GetValue());
+        else if (auto* box = wxDynamicCast(child, wxCheckBox))
+            value = box->GetValue() ? "ticked" : "not ticked";
+        else if (auto* radio = wxDynamicCast(child, wxRadioButton))
+            value = radio->GetValue() ? "chosen" : "not chosen";
+        else if (auto* spin = wxDynamicCast(child, wxSpinCtrl))
+            value = name == "ID_SPINCTRLBOX" ? wxString() : wxString::Format("%d", spin->GetValue());
+        else if (auto* choice = wxDynamicCast(child, wxChoice))
+            value = wxString::Format("%d", choice->GetSelection());
+        else if (wxDynamicCast(child, wxStaticText) && ShowsASetting(child->GetName()))
+            record[name + " label"] = static_cast<wxStaticText*>(child)->GetLabel().utf8_string();
+        else if (wxDynamicCast(child, wxPanel))
+            RecordControlsOf(child, record);
+        if (value.empty())
+            continue;
+        record[name] = value.utf8_string();
+        record[name + kEnabled] = child->IsEnabled() ? "yes" : "no";
+        record[name + kShown] = child->IsShown() ? "yes" : "no";
+    }
+}
+} // namespace
+
 ControlRecord RecordSettingControls(KrevoImgFrame* frame)
 {
     ControlRecord record;
-    for (wxWindow* panel : {static_cast<wxWindow*>(frame->Panel1), static_cast<wxWindow*>(frame->PanelArt)}) {
-        for (wxWindow* child : panel->GetChildren()) {
-            const std::string name = child->GetName().utf8_string();
-            wxString value;
-            if (auto* slider = wxDynamicCast(child, wxSlider))
-                value = wxString::Format("%d", slider->GetValue());
-            else if (auto* box = wxDynamicCast(child, wxCheckBox))
-                value = box->GetValue() ? "ticked" : "not ticked";
-            else if (auto* radio = wxDynamicCast(child, wxRadioButton))
-                value = radio->GetValue() ? "chosen" : "not chosen";
-            else if (auto* spin = wxDynamicCast(child, wxSpinCtrl))
-                value = child == frame->SpinCtrlBox ? wxString() : wxString::Format("%d", spin->GetValue());
-            else if (auto* choice = wxDynamicCast(child, wxChoice))
-                value = wxString::Format("%d", choice->GetSelection());
-            else if (wxDynamicCast(child, wxStaticText) && ShowsASetting(child->GetName()))
-                record[name + " label"] = static_cast<wxStaticText*>(child)->GetLabel().utf8_string();
-            if (value.empty())
-                continue;
-            record[name] = value.utf8_string();
-            record[name + kEnabled] = child->IsEnabled() ? "yes" : "no";
-            record[name + kShown] = child->IsShown() ? "yes" : "no";
-        }
-    }
+    RecordControlsOf(frame->Panel1, record);
+    RecordControlsOf(&frame->Art(), record);
     // What the handlers keep outside the controls.
     record["tint threshold"] = std::to_string(conversionSettings.tintThreshold);
     record["fill character"] = std::to_string(static_cast<long>(conversionSettings.fillChar));

@@ -21,15 +21,18 @@
 #include <wx/timer.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/main_menu.h"
 #include "ui/no_preselection.h"
 #include "ui/opening_support.h"
 #include "ui/picture_dialog.h"
+#include "ui/picture_opener.h"
+#include "ui/run_controller.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ protected:
 
 TEST_F(OpeningWaysTest, FileDialogListsPicturesByTheirExtensionsInBothCasesThenAllFiles)
 {
-    const PictureDialogSettings dialog = frame->PictureDialog();
+    const PictureDialogSettings dialog = frame->Opener().Dialog();
     const std::vector<wxString> parts = Split(dialog.wildcard, '|');
     ASSERT_EQ(parts.size(), 4u) << dialog.wildcard.utf8_string();
     EXPECT_EQ(parts[0], "Pictures");
@@ -113,15 +116,15 @@ TEST_F(OpeningWaysTest, FileDialogListsPicturesByTheirExtensionsInBothCasesThenA
 
 TEST_F(OpeningWaysTest, FileDialogOpensInTheFolderOfTheLastPick)
 {
-    EXPECT_TRUE(frame->PictureDialog().folder.empty());
+    EXPECT_TRUE(frame->Opener().Dialog().folder.empty());
     const wxString folder = pictures.Path() + "/inner";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const wxString inner = folder + "/a.png";
     ASSERT_TRUE(krevo_test::MixedPicture(60, 40).SaveFile(inner, wxBITMAP_TYPE_PNG));
     nextPath = inner;
     ClickAndWaitForRun(frame->ButtonNew);
-    EXPECT_EQ(frame->PictureDialog().folder, folder);
-    EXPECT_EQ(frame->LastFolder(), folder);
+    EXPECT_EQ(frame->Opener().Dialog().folder, folder);
+    EXPECT_EQ(frame->Opener().LastFolder(), folder);
 
     // A file that is no picture still counts as the folder used; a cancelled dialog does not.
     nextPath = pictures.WriteFile("notes.png", "plain text\n");
@@ -130,10 +133,10 @@ TEST_F(OpeningWaysTest, FileDialogOpensInTheFolderOfTheLastPick)
         ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(log.errors.size(), 1u);
     }
-    EXPECT_EQ(frame->PictureDialog().folder, pictures.Path());
+    EXPECT_EQ(frame->Opener().Dialog().folder, pictures.Path());
     nextPath = wxString();
     ClickAndWaitForRun(frame->ButtonNew);
-    EXPECT_EQ(frame->PictureDialog().folder, pictures.Path());
+    EXPECT_EQ(frame->Opener().Dialog().folder, pictures.Path());
 }
 
 // ---- Calculate with no picture --------------------------------------------------------
@@ -216,7 +219,7 @@ TEST_F(OpeningWaysTest, DroppedFileThatIsNoPictureGivesAMessageAndTheWindowGoesO
         EXPECT_TRUE(PumpEventsUntil([&] { return log.errors.size() > before; }, 5000));
         EXPECT_EQ(log.errors.size(), before + 1);
         EXPECT_FALSE(frame->Picture().IsOk());
-        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(frame->Runs().IsConverting());
     }
     const wxString good = pictures.WritePng("good.png", krevo_test::MixedPicture(60, 60));
     wxArrayString files;
@@ -257,7 +260,7 @@ TEST_F(OpeningWaysTest, CtrlVPastesAPictureOrTheFirstFileOnTheClipboard)
     frame->Browser->SetFocus();
     ASSERT_NO_FATAL_FAILURE(krevo_test::PressKeys(frame, "ctrl+v"));
     ExpectConvertedPicture(wxSize(110, 70));
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), path);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), path);
     EXPECT_EQ(selectorCalls, 0);
 }
 
@@ -271,7 +274,7 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
     // Text only: nothing to open, the picture stays.
     PutOnClipboard(new wxTextDataObject("just words"));
     LogCapture log;
-    frame->PasteFromClipboard();
+    frame->Opener().Paste();
     EXPECT_EQ(StatusText(), "Nothing to paste: the clipboard holds no picture and no file.");
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(80, 40));
     EXPECT_TRUE(log.errors.empty());
@@ -281,12 +284,12 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
     const std::string damaged = std::string("\x89PNG\r\n\x1a\n", 8) + "broken";
     bytes->SetData(damaged.size(), damaged.data());
     PutOnClipboard(bytes);
-    frame->PasteFromClipboard();
+    frame->Opener().Paste();
     ASSERT_TRUE(WaitForRun());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("\"Pasted picture\"")) << log.errors[0].utf8_string();
     EXPECT_FALSE(frame->Picture().IsOk());
-    EXPECT_FALSE(frame->IsConverting());
+    EXPECT_FALSE(frame->Runs().IsConverting());
 }
 
 // ---- The File menu and recent files ---------------------------------------------------
@@ -309,9 +312,9 @@ TEST_F(OpeningWaysTest, FileMenuOffersOpenRecentPasteAndResetWithTheirKeys)
         const char* keys;
     } items[] = {
         {wxID_OPEN, "Open...", "Ctrl+O"},
-        {static_cast<int>(KrevoImgFrame::ID_MENURECENT), "Open Recent", ""},
+        {static_cast<int>(kRecentMenuId), "Open Recent", ""},
         {wxID_PASTE, "Paste", "Ctrl+V"},
-        {static_cast<int>(KrevoImgFrame::ID_MENURESET), "Reset to defaults", ""},
+        {static_cast<int>(kResetMenuId), "Reset to defaults", ""},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.label);
@@ -341,7 +344,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
         nextPath = path;
         ClickAndWaitForRun(frame->ButtonNew);
     }
-    wxFileHistory& recent = frame->RecentFiles();
+    wxFileHistory& recent = frame->Opener().RecentFiles();
     ASSERT_EQ(recent.GetCount(), 2u);
     EXPECT_EQ(recent.GetHistoryFile(0), second);
     EXPECT_EQ(recent.GetHistoryFile(1), first);
@@ -389,9 +392,9 @@ TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
     nextPath = big;
     Click(frame->ButtonNew);
     ASSERT_TRUE(WaitForReading());
-    ASSERT_TRUE(frame->IsConverting());
+    ASSERT_TRUE(frame->Runs().IsConverting());
     ForgetRun();
-    frame->PasteFromClipboard();
+    frame->Opener().Paste();
     ASSERT_TRUE(WaitForRun());
     EXPECT_EQ(frame->Picture().GetSize(), wxSize(40, 40));
     RunObserver quiet;
@@ -401,8 +404,8 @@ TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
     nextPath = big;
     Click(frame->ButtonNew);
     ASSERT_TRUE(WaitForReading());
-    ASSERT_TRUE(frame->IsConverting());
-    ASSERT_EQ(frame->RecentFiles().GetHistoryFile(1), small);
+    ASSERT_TRUE(frame->Runs().IsConverting());
+    ASSERT_EQ(frame->Opener().RecentFiles().GetHistoryFile(1), small);
     ForgetRun();
     SendMenu(frame, wxID_FILE2);
     ASSERT_TRUE(WaitForRun());

@@ -21,14 +21,17 @@
 #include <wx/spinctrl.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/paste_target.h"
 #include "output/document_format.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/art_bar.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
+#include "ui/run_controller.h"
 
 namespace {
 
@@ -118,7 +121,7 @@ protected:
     {
         nextPath = picture;
         ClickAndWaitForRun(frame->Button);
-        ASSERT_FALSE(frame->IsConverting());
+        ASSERT_FALSE(frame->Runs().IsConverting());
     }
 
     void PressCopyKeys() { PressKeys("ctrl+shift+c"); }
@@ -142,13 +145,13 @@ protected:
 TEST_F(PasteWindowTest, CopyKeysPutTheArtOrTheChosenBoxOnTheClipboardAsTheCommandLineWritesIt)
 {
     const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(320, 160));
-    SelectRadio(frame->RadioPhoto);
-    Choose(frame->ChoiceTarget, kDiscordIndex);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
+    frame->Art().ChooseTarget(kDiscordIndex);
     Calculate(picture);
-    const size_t boxes = frame->LastArt().boxes.Count();
+    const size_t boxes = frame->Runs().Art().boxes.Count();
     ASSERT_GE(boxes, 3u) << "the picture must make several boxes for Discord";
-    EXPECT_TRUE(frame->SpinCtrlBox->IsEnabled());
-    EXPECT_EQ(frame->SpinCtrlBox->GetMax(), static_cast<int>(boxes));
+    EXPECT_TRUE(PaneControl<wxSpinCtrl>("ID_SPINCTRLBOX")->IsEnabled());
+    EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLBOX")->GetMax(), static_cast<int>(boxes));
 
     // Whole art, a middle box and the last box; each key press is seen to change the
     // clipboard, which starts with a marker.
@@ -165,7 +168,7 @@ TEST_F(PasteWindowTest, CopyKeysPutTheArtOrTheChosenBoxOnTheClipboardAsTheComman
         const std::string expected = CliText(picture, c.cliOptions);
         ASSERT_GT(expected.size(), 100u);
         PutOnClipboard("marker");
-        frame->SpinCtrlBox->SetValue(c.box);
+        frame->Art().ChooseBox(c.box);
         // The focus may be anywhere: the preview, where the key would otherwise be the
         // browser's, takes it here.
         if (c.box == 2)
@@ -184,9 +187,9 @@ TEST_F(PasteWindowTest, CopyKeysPutTheArtOrTheChosenBoxOnTheClipboardAsTheComman
 TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothingElse)
 {
     const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(320, 160));
-    Choose(frame->ChoiceTarget, kTelegramIndex);
+    frame->Art().ChooseTarget(kTelegramIndex);
     Calculate(picture);
-    ASSERT_TRUE(frame->ButtonSave->IsEnabled());
+    ASSERT_TRUE(PaneControl<wxButton>("ID_BUTTONSAVE")->IsEnabled());
 
     krevo_test::PictureDir saved;
     const struct {
@@ -200,7 +203,7 @@ TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         nextSavePath = saved.Path() + "/" + c.name;
-        Click(frame->ButtonSave);
+        frame->Art().ClickSaveAs();
         EXPECT_EQ(ReadFile(nextSavePath), c.expected);
         EXPECT_NE(StatusText().Find(nextSavePath), wxNOT_FOUND) << StatusText();
     }
@@ -210,18 +213,18 @@ TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothin
 
     // A place that cannot be written is told, and the window goes on.
     nextSavePath = saved.Path() + "/no-such-folder/art.txt";
-    Click(frame->ButtonSave);
+    frame->Art().ClickSaveAs();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.Find("no-such-folder"), wxNOT_FOUND) << messages[0].text;
     EXPECT_TRUE(StatusText().StartsWith("The art was not saved: ")) << StatusText();
     EXPECT_FALSE(wxFileName::FileExists(nextSavePath));
-    EXPECT_TRUE(frame->ButtonSave->IsEnabled());
+    EXPECT_TRUE(PaneControl<wxButton>("ID_BUTTONSAVE")->IsEnabled());
 }
 
 TEST_F(PasteWindowTest, NothingToCopyOrSaveBeforeARun)
 {
-    EXPECT_FALSE(frame->ButtonCopy->IsEnabled());
-    EXPECT_FALSE(frame->ButtonSave->IsEnabled());
+    EXPECT_FALSE(PaneControl<wxButton>("ID_BUTTONCOPY")->IsEnabled());
+    EXPECT_FALSE(PaneControl<wxButton>("ID_BUTTONSAVE")->IsEnabled());
     PutOnClipboard("marker");
     ASSERT_NO_FATAL_FAILURE(PressCopyKeys());
     EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return StatusText() == "There is no art yet: Calculate first."; },
@@ -244,37 +247,38 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
 {
     const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(160, 100));
     struct Step {
-        wxRadioButton* reading;
+        PictureReading reading;
         int target;
         bool dark;
         bool invert;
     };
     // Invert is ticked for a dark place where the reading has it, and never unticked.
     const Step steps[] = {
-        {frame->RadioAsDrawn, kDiscordIndex, true, false},
-        {frame->RadioAsDrawn, 0, false, false},
-        {frame->RadioPhoto, kDiscordIndex, true, true},
-        {frame->RadioPhoto, kTelegramIndex, false, true},
-        {frame->RadioBlackWhite, 3 /* Twitch chat */, true, true},
+        {PictureReading::AsDrawn, kDiscordIndex, true, false},
+        {PictureReading::AsDrawn, 0, false, false},
+        {PictureReading::Photo, kDiscordIndex, true, true},
+        {PictureReading::Photo, kTelegramIndex, false, true},
+        {PictureReading::BlackAndWhite, 3 /* Twitch chat */, true, true},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(::testing::Message() << step.reading->GetLabel() << ", target " << step.target);
-        SelectRadio(step.reading);
-        Choose(frame->ChoiceTarget, step.target);
-        EXPECT_EQ(frame->CheckBoxDark->GetValue(), step.dark);
-        EXPECT_EQ(frame->CheckBoxInvert->GetValue(), step.invert);
+        SCOPED_TRACE(::testing::Message() << "reading " << static_cast<int>(step.reading) << ", target "
+                                          << step.target);
+        frame->PictureOptions().ChooseReading(step.reading);
+        frame->Art().ChooseTarget(step.target);
+        EXPECT_EQ(frame->Art().DarkBackground(), step.dark);
+        EXPECT_EQ(PaneControl<wxCheckBox>("ID_CHECKBOXINVERT")->GetValue(), step.invert);
         EXPECT_EQ(frame->PanelSettings().invert, step.invert);
     }
 
     // The art is shown on the ground the toggle asks for, and shown again when it changes.
-    SelectRadio(frame->RadioPhoto);
-    Choose(frame->ChoiceTarget, kDiscordIndex);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
+    frame->Art().ChooseTarget(kDiscordIndex);
     const unsigned long loads = Preview()->GetLoadCount();
     Calculate(picture);
     ASSERT_TRUE(WaitForDocument(loads));
     EXPECT_EQ(PreviewBackground(*frame), "rgb(49, 51, 56)");
     const unsigned long darkLoads = Preview()->GetLoadCount();
-    SetCheckBox(frame->CheckBoxDark, false);
+    frame->Art().TickDark(false);
     ASSERT_TRUE(WaitForDocument(darkLoads));
     EXPECT_EQ(PreviewBackground(*frame), "rgba(0, 0, 0, 0)");
     EXPECT_EQ(ShownPageText(), krevo_test::PageTextOf(conversionSettings.outputText));
@@ -285,17 +289,17 @@ TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
     const long limit = 150;
     const wxImage image = krevo_test::MixedPicture(600, 120);
     const wxString picture = pictures.WritePng("wide.png", image);
-    Choose(frame->ChoiceTarget, kCustomIndex);
-    ASSERT_TRUE(frame->SpinCtrlCustom->IsEnabled());
-    frame->SpinCtrlCustom->SetValue(limit);
+    frame->Art().ChooseTarget(kCustomIndex);
+    ASSERT_TRUE(PaneControl<wxSpinCtrl>("ID_SPINCTRLCUSTOM")->IsEnabled());
+    frame->Art().EnterCustomCharacters(limit);
     Calculate(picture);
 
-    const KrevoImgFrame::Art& art = frame->LastArt();
+    const KeptArt& art = frame->Runs().Art();
     ASSERT_GE(art.boxes.overLongLine, 0) << "the picture must have a line longer than the target takes";
     const int columns = art.fittingColumns;
     ASSERT_GT(columns, 0);
-    EXPECT_TRUE(frame->ButtonFit->IsShown());
-    EXPECT_EQ(frame->ButtonFit->GetLabel(), wxString::Format("Use %d columns", columns));
+    EXPECT_TRUE(PaneControl<wxButton>("ID_BUTTONFIT")->IsShown());
+    EXPECT_EQ(PaneControl<wxButton>("ID_BUTTONFIT")->GetLabel(), wxString::Format("Use %d columns", columns));
     EXPECT_NE(StatusText().Find(wxString::Format("every line fits at %d columns.", columns)), wxNOT_FOUND)
         << StatusText();
     // Nothing was dropped: every line of the art is in the text.
@@ -313,12 +317,13 @@ TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
     EXPECT_GE(ConvertPicture(image, settings, 2, quiet).boxes.overLongLine, 0);
 
     // Taking the offer sets Columns and makes the art again, which now fits.
-    ClickAndWaitForRun(frame->ButtonFit);
-    EXPECT_TRUE(frame->CheckBoxColumns->GetValue());
-    EXPECT_EQ(frame->SpinCtrlColumns->GetValue(), columns);
-    EXPECT_EQ(frame->LastArt().boxes.overLongLine, -1);
+    frame->Art().ClickFittingColumns();
+    WaitForRun();
+    EXPECT_TRUE(PaneControl<wxCheckBox>("ID_CHECKBOXCOLUMNS")->GetValue());
+    EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLCOLUMNS")->GetValue(), columns);
+    EXPECT_EQ(frame->Runs().Art().boxes.overLongLine, -1);
     EXPECT_EQ(conversionSettings.outputText, fitted.text);
-    EXPECT_FALSE(frame->ButtonFit->IsShown());
+    EXPECT_FALSE(PaneControl<wxButton>("ID_BUTTONFIT")->IsShown());
     EXPECT_EQ(StatusText().Find("columns."), wxNOT_FOUND) << StatusText();
 }
 

@@ -2,6 +2,7 @@
 // as the chosen reading sees it, runs that read the picture that way, the automatic
 // threshold, the hint after a mostly solid run, and the full picture kept for the run
 // while the pane shows a smaller copy.
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,12 +18,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/reading_preview.h"
 #include "engine/run_settings.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
+#include "ui/run_controller.h"
 #include "ui/view_fit.h"
 
 namespace {
@@ -90,21 +93,20 @@ protected:
     wxString Calculate()
     {
         ClickAndWaitForRun(frame->Button);
-        EXPECT_FALSE(frame->IsConverting());
+        EXPECT_FALSE(frame->Runs().IsConverting());
         return conversionSettings.outputText;
     }
 
-    wxRadioButton* RadioFor(PictureReading reading) const
+    // What the group shows.
+    wxSlider* Threshold() const { return PaneControl<wxSlider>("ID_SLIDERTHRESHOLD"); }
+    wxString ThresholdValue() const { return PaneControl<wxStaticText>("ID_STATICTEXTTHRESHOLDVALUE")->GetLabel(); }
+    wxSlider* Detail() const { return PaneControl<wxSlider>("ID_SLIDERDETAIL"); }
+    wxCheckBox* Invert() const { return PaneControl<wxCheckBox>("ID_CHECKBOXINVERT"); }
+    wxCheckBox* Automatic() const { return PaneControl<wxCheckBox>("ID_CHECKBOXAUTOMATIC"); }
+    std::vector<wxRadioButton*> Readings() const
     {
-        switch (reading) {
-        case PictureReading::Photo:
-            return frame->RadioPhoto;
-        case PictureReading::BlackAndWhite:
-            return frame->RadioBlackWhite;
-        case PictureReading::AsDrawn:
-            break;
-        }
-        return frame->RadioAsDrawn;
+        return {PaneControl<wxRadioButton>("ID_RADIOASDRAWN"), PaneControl<wxRadioButton>("ID_RADIOPHOTO"),
+                PaneControl<wxRadioButton>("ID_RADIOBLACKWHITE")};
     }
 
 private:
@@ -113,19 +115,19 @@ private:
 
 TEST_F(PictureGroupTest, StartsAsDrawnWithTheRangesOfTheRunSettings)
 {
-    EXPECT_TRUE(frame->RadioAsDrawn->GetValue());
-    EXPECT_FALSE(frame->RadioPhoto->GetValue());
-    EXPECT_FALSE(frame->RadioBlackWhite->GetValue());
-    EXPECT_FALSE(frame->CheckBoxInvert->GetValue());
-    EXPECT_TRUE(frame->CheckBoxAutomatic->GetValue());
-    EXPECT_EQ(frame->SliderDetail->GetMin(), kDetailRange.minimum);
-    EXPECT_EQ(frame->SliderDetail->GetMax(), kDetailRange.maximum);
-    EXPECT_EQ(frame->SliderDetail->GetValue(), kDetailStart);
-    EXPECT_EQ(frame->SliderThreshold->GetMin(), kThresholdRange.minimum);
-    EXPECT_EQ(frame->SliderThreshold->GetMax(), kThresholdRange.maximum);
+    EXPECT_TRUE(Readings()[0]->GetValue());
+    EXPECT_FALSE(Readings()[1]->GetValue());
+    EXPECT_FALSE(Readings()[2]->GetValue());
+    EXPECT_FALSE(Invert()->GetValue());
+    EXPECT_TRUE(Automatic()->GetValue());
+    EXPECT_EQ(Detail()->GetMin(), kDetailRange.minimum);
+    EXPECT_EQ(Detail()->GetMax(), kDetailRange.maximum);
+    EXPECT_EQ(Detail()->GetValue(), kDetailStart);
+    EXPECT_EQ(Threshold()->GetMin(), kThresholdRange.minimum);
+    EXPECT_EQ(Threshold()->GetMax(), kThresholdRange.maximum);
     // Without a picture the automatic value is the one picked for no picture at all.
-    EXPECT_EQ(frame->SliderThreshold->GetValue(), AutomaticThresholdPercent(wxImage()));
-    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(),
+    EXPECT_EQ(Threshold()->GetValue(), AutomaticThresholdPercent(wxImage()));
+    EXPECT_EQ(ThresholdValue(),
               wxString::Format("%d%%", AutomaticThresholdPercent(wxImage())));
 
     // The panel at start reads as the run settings' start values.
@@ -137,11 +139,11 @@ TEST_F(PictureGroupTest, StartsAsDrawnWithTheRangesOfTheRunSettings)
     EXPECT_EQ(panel.invert, start.invert);
 
     // Its radio buttons are a group apart from the fill characters.
-    SelectRadio(frame->RadioPhoto);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
     SelectRadio(frame->RadioButton3);
-    EXPECT_TRUE(frame->RadioPhoto->GetValue());
+    EXPECT_TRUE(Readings()[1]->GetValue());
     EXPECT_TRUE(frame->RadioButton3->GetValue());
-    EXPECT_FALSE(frame->RadioAsDrawn->GetValue());
+    EXPECT_FALSE(Readings()[0]->GetValue());
     EXPECT_FALSE(frame->RadioButton1->GetValue());
 }
 
@@ -149,30 +151,28 @@ TEST_F(PictureGroupTest, StartsAsDrawnWithTheRangesOfTheRunSettings)
 // of its controls on top of each other and every label wide enough for its text.
 TEST_F(PictureGroupTest, StandsInTheSecondColumnWithoutOverlapOrCutLabels)
 {
-    const std::vector<wxWindow*> group = {
-        frame->StaticTextPicture,   frame->RadioAsDrawn,    frame->RadioPhoto,
-        frame->RadioBlackWhite,     frame->CheckBoxInvert,  frame->StaticTextDetail,
-        frame->SliderDetail,        frame->StaticTextFewer, frame->StaticTextMore,
-        frame->StaticTextThreshold, frame->SliderThreshold, frame->StaticTextThresholdValue,
-        frame->CheckBoxAutomatic,   frame->StaticTextReadingHelp,
-    };
+    PictureGroup& group = frame->PictureOptions();
+    EXPECT_EQ(group.GetParent(), frame->Panel1);
     // The first column's widest controls end at x = 232.
     const wxRect firstColumn(0, 0, 232, frame->Panel1->GetSize().y);
     const wxRect panel(wxPoint(0, 0), frame->Panel1->GetSize());
-    for (size_t i = 0; i < group.size(); ++i) {
-        const wxRect r = group[i]->GetRect();
-        SCOPED_TRACE(group[i]->GetName().utf8_string());
-        EXPECT_FALSE(r.Intersects(firstColumn));
-        EXPECT_TRUE(panel.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-        for (size_t j = i + 1; j < group.size(); ++j)
-            EXPECT_FALSE(r.Intersects(group[j]->GetRect())) << group[j]->GetName().utf8_string();
-        if (auto* label = wxDynamicCast(group[i], wxStaticText)) {
+    EXPECT_FALSE(group.GetRect().Intersects(firstColumn));
+    EXPECT_TRUE(panel.Contains(group.GetRect()));
+    const wxWindowList& controls = group.GetChildren();
+    ASSERT_EQ(controls.size(), 14u);
+    for (auto i = controls.begin(); i != controls.end(); ++i) {
+        const wxRect r = (*i)->GetRect();
+        SCOPED_TRACE((*i)->GetName().utf8_string());
+        EXPECT_TRUE(wxRect(group.GetSize()).Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (auto j = std::next(i); j != controls.end(); ++j)
+            EXPECT_FALSE(r.Intersects((*j)->GetRect())) << (*j)->GetName().utf8_string();
+        if (auto* label = wxDynamicCast(*i, wxStaticText)) {
             // A wrapped label is measured line by line.
             for (const wxString& line : wxSplit(label->GetLabel(), '\n'))
                 EXPECT_GE(r.width, label->GetTextExtent(line).x) << line.utf8_string();
         }
     }
-    EXPECT_EQ(frame->StaticTextPicture->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(PaneControl<wxStaticText>("ID_STATICTEXTPICTURE")->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
 }
 
 TEST_F(PictureGroupTest, EachReadingEnablesTheControlsItUses)
@@ -192,13 +192,13 @@ TEST_F(PictureGroupTest, EachReadingEnablesTheControlsItUses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reading " << static_cast<int>(c.reading) << " automatic " << c.automatic);
-        SelectRadio(RadioFor(c.reading));
-        SetCheckBox(frame->CheckBoxAutomatic, c.automatic);
-        EXPECT_EQ(frame->CheckBoxInvert->IsEnabled(), c.invert);
-        EXPECT_EQ(frame->SliderDetail->IsEnabled(), c.detail);
-        EXPECT_EQ(frame->CheckBoxAutomatic->IsEnabled(), c.automaticBox);
-        EXPECT_EQ(frame->SliderThreshold->IsEnabled(), c.threshold);
-        for (wxRadioButton* radio : {frame->RadioAsDrawn, frame->RadioPhoto, frame->RadioBlackWhite})
+        frame->PictureOptions().ChooseReading(c.reading);
+        frame->PictureOptions().TickAutomatic(c.automatic);
+        EXPECT_EQ(Invert()->IsEnabled(), c.invert);
+        EXPECT_EQ(Detail()->IsEnabled(), c.detail);
+        EXPECT_EQ(Automatic()->IsEnabled(), c.automaticBox);
+        EXPECT_EQ(Threshold()->IsEnabled(), c.threshold);
+        for (wxRadioButton* radio : Readings())
             EXPECT_TRUE(radio->IsEnabled());
     }
 }
@@ -228,13 +228,13 @@ TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
     wxString previousText = conversionSettings.outputText;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        SelectRadio(RadioFor(step.reading));
-        SetCheckBox(frame->CheckBoxInvert, step.invert);
-        MoveSlider(frame->SliderDetail, step.detail);
+        frame->PictureOptions().ChooseReading(step.reading);
+        frame->PictureOptions().TickInvert(step.invert);
+        frame->PictureOptions().MoveDetail(step.detail);
         const bool automatic = step.threshold == kAutomaticThreshold;
-        SetCheckBox(frame->CheckBoxAutomatic, automatic);
+        frame->PictureOptions().TickAutomatic(automatic);
         if (!automatic)
-            DragSlider(frame->SliderThreshold, step.threshold);
+            frame->PictureOptions().MoveThreshold(step.threshold);
 
         RunSettings settings;
         settings.reading = step.reading;
@@ -246,7 +246,7 @@ TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
         // Every step changes what the pane shows.
         EXPECT_FALSE(SamePixels(shown, before));
         if (!automatic) {
-            EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), wxString::Format("%d%%", step.threshold));
+            EXPECT_EQ(ThresholdValue(), wxString::Format("%d%%", step.threshold));
         }
 
         const wxString text = Calculate();
@@ -261,33 +261,33 @@ TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
 
 TEST_F(PictureGroupTest, AutomaticThresholdShowsTheViewCopysValueAndHoldsTheSlider)
 {
-    const int withoutPicture = frame->SliderThreshold->GetValue();
+    const int withoutPicture = Threshold()->GetValue();
     // Wider than the view copy, so the value shown is the copy's.
     Open(DimPicture(1600, 400));
     const int automatic = AutomaticThresholdPercent(frame->ViewPicture());
     ASSERT_NE(automatic, withoutPicture);
-    SelectRadio(frame->RadioBlackWhite);
-    EXPECT_EQ(frame->SliderThreshold->GetValue(), automatic);
-    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), wxString::Format("%d%%", automatic));
-    EXPECT_FALSE(frame->SliderThreshold->IsEnabled());
+    frame->PictureOptions().ChooseReading(PictureReading::BlackAndWhite);
+    EXPECT_EQ(Threshold()->GetValue(), automatic);
+    EXPECT_EQ(ThresholdValue(), wxString::Format("%d%%", automatic));
+    EXPECT_FALSE(Threshold()->IsEnabled());
     EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
     RunSettings settings;
     settings.reading = PictureReading::BlackAndWhite;
     EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
 
     // Unticked, the slider is free and starts from the automatic value.
-    SetCheckBox(frame->CheckBoxAutomatic, false);
-    EXPECT_TRUE(frame->SliderThreshold->IsEnabled());
+    frame->PictureOptions().TickAutomatic(false);
+    EXPECT_TRUE(Threshold()->IsEnabled());
     EXPECT_EQ(frame->PanelSettings().threshold, automatic);
-    DragSlider(frame->SliderThreshold, 90);
-    EXPECT_EQ(frame->StaticTextThresholdValue->GetLabel(), "90%");
+    frame->PictureOptions().MoveThreshold(90);
+    EXPECT_EQ(ThresholdValue(), "90%");
     settings.threshold = 90;
     EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
 
     // Ticked again, the slider goes back to the automatic value and is held there.
-    SetCheckBox(frame->CheckBoxAutomatic, true);
-    EXPECT_EQ(frame->SliderThreshold->GetValue(), automatic);
-    EXPECT_FALSE(frame->SliderThreshold->IsEnabled());
+    frame->PictureOptions().TickAutomatic(true);
+    EXPECT_EQ(Threshold()->GetValue(), automatic);
+    EXPECT_FALSE(Threshold()->IsEnabled());
     EXPECT_EQ(frame->PanelSettings().threshold, kAutomaticThreshold);
     settings.threshold = kAutomaticThreshold;
     EXPECT_TRUE(SamePixels(Shown(), Reading(settings)));
@@ -317,7 +317,7 @@ TEST_F(PictureGroupTest, MostlySolidRunAsDrawnSuggestsPhoto)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectRadio(RadioFor(c.reading));
+        frame->PictureOptions().ChooseReading(c.reading);
         Open(c.picture);
         const TextCounts counts = CountText(conversionSettings.outputText);
         const wxString finished = krevo_test::FinishedStatusFor(counts);
@@ -340,7 +340,7 @@ TEST_F(PictureGroupTest, RunReadsTheFullPictureNotTheViewCopy)
 
     for (PictureReading reading : {PictureReading::AsDrawn, PictureReading::BlackAndWhite}) {
         SCOPED_TRACE(static_cast<int>(reading));
-        SelectRadio(RadioFor(reading));
+        frame->PictureOptions().ChooseReading(reading);
         RunSettings settings;
         settings.reading = reading;
         const wxString text = Calculate();

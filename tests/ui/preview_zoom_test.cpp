@@ -10,12 +10,13 @@
 #include <wx/button.h>
 #include <wx/webview.h>
 
-#include "engine/conversion_settings.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 #include "ui/preview_zoom.h"
+#include "ui/run_controller.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
     {
         const unsigned long loads = Preview()->GetLoadCount();
         ClickAndWaitForRun(frame->Button);
-        ASSERT_FALSE(frame->IsConverting());
+        ASSERT_FALSE(frame->Runs().IsConverting());
         ASSERT_TRUE(WaitForDocument(loads));
     }
 };

@@ -21,13 +21,18 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/run_settings.h"
 #include "support/gui_test_util.h"
+#include "ui/art_bar.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/main_menu.h"
 #include "ui/opening_support.h"
+#include "ui/picture_group.h"
+#include "ui/picture_opener.h"
 #include "ui/settings_file.h"
+#include "ui/size_group.h"
 
 namespace {
 
@@ -87,21 +92,21 @@ protected:
         SetCheckBox(frame->CheckBoxBlur, true);
         SetCheckBox(frame->CheckBoxSpeed, false);
         SetCheckBox(frame->CheckBoxPre, true);
-        SelectRadio(frame->RadioBlackWhite);
-        SetCheckBox(frame->CheckBoxInvert, true);
-        SetCheckBox(frame->CheckBoxAutomatic, false);
-        MoveSlider(frame->SliderThreshold, 37);
-        MoveSlider(frame->SliderDetail, 20);
-        SetCheckBox(frame->CheckBoxColumns, true);
-        Spin(frame->SpinCtrlColumns, 77);
-        SetCheckBox(frame->CheckBoxRows, true);
-        Spin(frame->SpinCtrlRows, 33);
-        Choose(frame->ChoiceTarget, static_cast<int>(frame->ChoiceTarget->GetCount()) - 1); // Custom
-        Spin(frame->SpinCtrlCustom, 640);
+        frame->PictureOptions().ChooseReading(PictureReading::BlackAndWhite);
+        frame->PictureOptions().TickInvert(true);
+        frame->PictureOptions().TickAutomatic(false);
+        frame->PictureOptions().MoveThreshold(37);
+        frame->PictureOptions().MoveDetail(20);
+        frame->SizeOptions().TickColumns(true);
+        frame->SizeOptions().EnterColumns(77);
+        frame->SizeOptions().TickRows(true);
+        frame->SizeOptions().EnterRows(33);
+        frame->Art().ChooseTarget(kCustomTargetIndex);
+        frame->Art().EnterCustomCharacters(640);
         // After the target, which turns splitting off.
         SetCheckBox(frame->CheckBoxSplit, true);
         Spin(frame->SpinCtrlSplit, 800);
-        SetCheckBox(frame->CheckBoxDark, true);
+        frame->Art().TickDark(true);
     }
 
     // The choices of a radio group that are not chosen at either time do not count.
@@ -134,8 +139,8 @@ TEST_F(RememberedSettingsTest, FirstStartWithoutASettingsFileIsTheWindowAsItAlwa
     Restart();
     EXPECT_EQ(RecordSettingControls(frame), firstStart);
     EXPECT_EQ(conversionSettings.tintThreshold, kStartTintThreshold);
-    EXPECT_TRUE(frame->LastFolder().empty());
-    EXPECT_EQ(frame->RecentFiles().GetCount(), 0u);
+    EXPECT_TRUE(frame->Opener().LastFolder().empty());
+    EXPECT_EQ(frame->Opener().RecentFiles().GetCount(), 0u);
     // The menu bar stands above the client area, which is as high as the settings need.
     ASSERT_NE(frame->GetMenuBar(), nullptr);
     EXPECT_GT(frame->GetClientSize().y + frame->GetStatusBar()->GetSize().y, 585);
@@ -183,7 +188,7 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsGivesTheFirstStartWindowAndIsRemem
     ASSERT_TRUE(frame->Picture().IsOk());
     ChangeEverySetting();
 
-    wxCommandEvent reset(wxEVT_MENU, KrevoImgFrame::ID_MENURESET);
+    wxCommandEvent reset(wxEVT_MENU, kResetMenuId);
     frame->ProcessWindowEvent(reset);
     // The picture shown leaves the estimate and the automatic threshold to compare.
     ControlRecord afterReset = RecordSettingControls(frame);
@@ -193,14 +198,14 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsGivesTheFirstStartWindowAndIsRemem
     EXPECT_EQ(afterReset, expected) << "differ: " << Join(ChangedValues(expected, afterReset));
     // The picture and the history stay.
     EXPECT_TRUE(frame->Picture().IsOk());
-    EXPECT_EQ(frame->RecentFiles().GetCount(), 1u);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetCount(), 1u);
 
     Restart();
     ControlRecord restarted = RecordSettingControls(frame);
     EXPECT_EQ(restarted, firstStart) << "differ: " << Join(ChangedValues(firstStart, restarted));
-    EXPECT_EQ(frame->LastFolder(), pictures.Path());
-    ASSERT_EQ(frame->RecentFiles().GetCount(), 1u);
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), picture);
+    EXPECT_EQ(frame->Opener().LastFolder(), pictures.Path());
+    ASSERT_EQ(frame->Opener().RecentFiles().GetCount(), 1u);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), picture);
 }
 
 TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
@@ -221,11 +226,11 @@ TEST_F(RememberedSettingsTest, LastFolderRecentFilesAndWindowPlaceAreRemembered)
     ASSERT_EQ(frame->GetRect(), place);
 
     Restart();
-    EXPECT_EQ(frame->LastFolder(), folder);
-    EXPECT_EQ(frame->PictureDialog().folder, folder);
-    ASSERT_EQ(frame->RecentFiles().GetCount(), 2u);
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), a);
-    EXPECT_EQ(frame->RecentFiles().GetHistoryFile(1), b);
+    EXPECT_EQ(frame->Opener().LastFolder(), folder);
+    EXPECT_EQ(frame->Opener().Dialog().folder, folder);
+    ASSERT_EQ(frame->Opener().RecentFiles().GetCount(), 2u);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), a);
+    EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(1), b);
     krevo_test::PumpEventsUntil([&] { return frame->GetRect() == place; }, 3000);
     EXPECT_EQ(frame->GetRect(), place);
     // The first recent file opens from the menu of the new window.
@@ -272,14 +277,14 @@ TEST_F(RememberedSettingsTest, DamagedOrOutOfRangeValuesGiveTheControlsRangeOrTh
     EXPECT_EQ(frame->SliderHeight->GetValue(), kGridStart);
     EXPECT_TRUE(frame->CheckBoxBorder->GetValue()); // neither 0 nor 1
     EXPECT_TRUE(frame->CheckBoxBlur->GetValue());
-    EXPECT_TRUE(frame->RadioPhoto->GetValue());
+    EXPECT_TRUE(PaneControl<wxRadioButton>("ID_RADIOPHOTO")->GetValue());
     EXPECT_EQ(frame->SpinCtrlSplit->GetValue(), kSplitStart);
-    EXPECT_EQ(frame->SliderDetail->GetValue(), kDetailRange.maximum);
-    EXPECT_TRUE(frame->CheckBoxColumns->GetValue());
-    EXPECT_EQ(frame->SpinCtrlColumns->GetValue(), kColumnsRange.minimum);
-    EXPECT_EQ(frame->SpinCtrlRows->GetValue(), kRowsRange.maximum);
-    EXPECT_EQ(frame->ChoiceTarget->GetSelection(), 0);
-    EXPECT_EQ(frame->SpinCtrlCustom->GetValue(), kCustomTargetStart);
+    EXPECT_EQ(PaneControl<wxSlider>("ID_SLIDERDETAIL")->GetValue(), kDetailRange.maximum);
+    EXPECT_TRUE(PaneControl<wxCheckBox>("ID_CHECKBOXCOLUMNS")->GetValue());
+    EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLCOLUMNS")->GetValue(), kColumnsRange.minimum);
+    EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLROWS")->GetValue(), kRowsRange.maximum);
+    EXPECT_EQ(PaneControl<wxChoice>("ID_CHOICETARGET")->GetSelection(), 0);
+    EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLCUSTOM")->GetValue(), kCustomTargetStart);
     // Whatever the file's other lines, the window works: it opens and converts a picture.
     nextPath = pictures.WritePng("after.png", krevo_test::MixedPicture(80, 40));
     ClickAndWaitForRun(frame->ButtonNew);

@@ -8,7 +8,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 

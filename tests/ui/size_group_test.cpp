@@ -15,13 +15,16 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "engine/conversion_settings.h"
 #include "engine/convert_picture.h"
 #include "engine/run_settings.h"
 #include "status/status_text.h"
 #include "support/gui_test_util.h"
+#include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
+#include "ui/run_controller.h"
+#include "ui/size_group.h"
 
 namespace {
 
@@ -35,15 +38,26 @@ protected:
     void ExpectNoCountUntilTheArtFollows()
     {
         wxTheApp->ProcessPendingEvents();
-        if (frame->IsRunWaiting() || frame->IsConverting()) {
-            EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+        if (frame->Runs().IsSettling() || frame->Runs().IsConverting()) {
+            EXPECT_EQ(Characters(), "");
         }
     }
 
-    void SetSize(wxCheckBox* box, wxSpinCtrl* spin, int value)
+    wxString Characters() const { return PaneControl<wxStaticText>("ID_STATICTEXTCHARACTERS")->GetLabel(); }
+
+    // Columns (or Rows) set to `value` as a user sets them: the number entered, then the
+    // box ticked; kNoSize unticks the box and leaves the number.
+    void SetColumns(int value)
     {
-        spin->SetValue(value == kNoSize ? spin->GetValue() : value);
-        SetCheckBox(box, value != kNoSize);
+        if (value != kNoSize)
+            frame->SizeOptions().EnterColumns(value);
+        frame->SizeOptions().TickColumns(value != kNoSize);
+    }
+    void SetRows(int value)
+    {
+        if (value != kNoSize)
+            frame->SizeOptions().EnterRows(value);
+        frame->SizeOptions().TickRows(value != kNoSize);
     }
 };
 
@@ -66,10 +80,10 @@ TEST_F(SizeGroupTest, ColumnsAndRowsSizeTheArtAsTheEstimateSays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "columns " << c.columns << ", rows " << c.rows);
-        SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, c.columns);
-        SetSize(frame->CheckBoxRows, frame->SpinCtrlRows, c.rows);
-        EXPECT_EQ(frame->SpinCtrlColumns->IsEnabled(), c.columns != kNoSize);
-        EXPECT_EQ(frame->SpinCtrlRows->IsEnabled(), c.rows != kNoSize);
+        SetColumns(c.columns);
+        SetRows(c.rows);
+        EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLCOLUMNS")->IsEnabled(), c.columns != kNoSize);
+        EXPECT_EQ(PaneControl<wxSpinCtrl>("ID_SPINCTRLROWS")->IsEnabled(), c.rows != kNoSize);
         EXPECT_EQ(frame->PanelSettings().columns, c.columns);
         EXPECT_EQ(frame->PanelSettings().rows, c.rows);
         frame->SetPicture(image);
@@ -105,14 +119,14 @@ TEST_F(SizeGroupTest, ColumnsAndRowsSizeTheArtAsTheEstimateSays)
 TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
 {
     nextPath = pictures.WritePng("mixed.png", krevo_test::MixedPicture(300, 200));
-    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 40);
+    SetColumns(40);
     // The tint counts from its first move on (before, the slider's position is not read).
     MoveSlider(frame->Slider, 28);
-    EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), "");
+    EXPECT_EQ(Characters(), "");
     ClickAndWaitForRun(frame->Button);
     const krevo_test::TextCounts counts = krevo_test::CountText(conversionSettings.outputText);
     const wxString told = FormatCount(static_cast<double>(counts.chars)) + " characters with the marks";
-    EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
+    EXPECT_EQ(Characters(), told);
 
     // A change of any setting makes the count the last run's no more, until the art is made
     // again with it; changed back, the art and its count are the first run's again.
@@ -120,29 +134,31 @@ TEST_F(SizeGroupTest, CharactersWithTheMarksAreToldWhileThePanelIsAsForTheRun)
     const auto changes = {
         std::function<void(bool)>([&](bool changed) { MoveSlider(frame->Slider, changed ? 30 : 28); }),
         std::function<void(bool)>(
-            [&](bool changed) { SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, changed ? 41 : 40); }),
+            [&](bool changed) { SetColumns(changed ? 41 : 40); }),
         std::function<void(bool)>([&](bool changed) { SetCheckBox(frame->CheckBoxBorder, !changed); }),
-        std::function<void(bool)>([&](bool changed) { SelectRadio(changed ? frame->RadioPhoto : frame->RadioAsDrawn); }),
+        std::function<void(bool)>([&](bool changed) {
+            frame->PictureOptions().ChooseReading(changed ? PictureReading::Photo : PictureReading::AsDrawn);
+        }),
         std::function<void(bool)>([&](bool changed) { SelectRadio(changed ? frame->RadioButton3 : frame->RadioButton1); }),
     };
     int step = 0;
     for (const auto& change : changes) {
         SCOPED_TRACE(::testing::Message() << "change " << step++);
-        const unsigned runs = frame->RunsStarted();
+        const unsigned runs = frame->Runs().RunsStarted();
         change(true);
         ExpectNoCountUntilTheArtFollows();
         ASSERT_TRUE(WaitForRun());
-        EXPECT_EQ(frame->RunsStarted(), runs + 1);
+        EXPECT_EQ(frame->Runs().RunsStarted(), runs + 1);
         EXPECT_FALSE(conversionSettings.outputText == first);
         const krevo_test::TextCounts changedCounts = krevo_test::CountText(conversionSettings.outputText);
-        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(),
+        EXPECT_EQ(Characters(),
                   FormatCount(static_cast<double>(changedCounts.chars)) + " characters with the marks");
         change(false);
         ExpectNoCountUntilTheArtFollows();
         ASSERT_TRUE(WaitForRun());
-        EXPECT_EQ(frame->RunsStarted(), runs + 2);
+        EXPECT_EQ(frame->Runs().RunsStarted(), runs + 2);
         EXPECT_TRUE(conversionSettings.outputText == first);
-        EXPECT_EQ(frame->StaticTextCharacters->GetLabel(), told);
+        EXPECT_EQ(Characters(), told);
     }
 }
 
@@ -157,7 +173,7 @@ TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
 {
     wxImage thread(1, 20000);
     frame->SetPicture(thread);
-    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, 200);
+    SetColumns(200);
     ASSERT_TRUE(WaitForRun());
     EXPECT_NE(StatusText().Find("1180 x 23600000 pixels"), wxNOT_FOUND) << StatusText();
     EXPECT_TRUE(messages.empty());
@@ -167,10 +183,10 @@ TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
     EXPECT_EQ(messages[0].caption, "Size in characters");
     EXPECT_FALSE(messages[0].duringRun);
     EXPECT_TRUE(conversionSettings.outputText.empty());
-    EXPECT_FALSE(frame->IsConverting());
-    EXPECT_TRUE(frame->CheckBoxColumns->IsEnabled());
+    EXPECT_FALSE(frame->Runs().IsConverting());
+    EXPECT_TRUE(PaneControl<wxCheckBox>("ID_CHECKBOXCOLUMNS")->IsEnabled());
 
-    SetSize(frame->CheckBoxColumns, frame->SpinCtrlColumns, kNoSize);
+    SetColumns(kNoSize);
     ASSERT_TRUE(WaitForRun());
     ClickAndWaitForRun(frame->Button);
     EXPECT_EQ(messages.size(), 1u);

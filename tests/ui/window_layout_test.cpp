@@ -3,6 +3,7 @@
 // bar whole, and every control at least as large as GTK needs to draw it.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,34 @@
 
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
+#include "ui/art_bar.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
 
 namespace {
 
 using krevo_test::FrameTest;
+
+// The controls of `parent`, those of the groups (panels) among its children in their place.
+std::vector<wxWindow*> ControlsOf(wxWindow* parent)
+{
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (wxDynamicCast(child, wxPanel)) {
+            for (wxWindow* inner : ControlsOf(child))
+                controls.push_back(inner);
+        } else {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
+// Where `control` stands in `ancestor`'s client area.
+wxRect RectIn(const wxWindow* ancestor, const wxWindow* control)
+{
+    return wxRect(ancestor->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+}
 
 class WindowLayoutTest : public FrameTest {
 protected:
@@ -153,7 +176,8 @@ TEST_F(WindowLayoutTest, SmallWindowKeepsEveryControlReachable)
 
     const wxRect image = frame->PanelImage->GetRect();
     const wxRect preview = frame->Browser->GetRect();
-    const wxRect art = frame->PanelArt->GetRect();
+    ArtBar& bar = frame->Art();
+    const wxRect art = bar.GetRect();
     const wxRect settings = frame->Panel1->GetRect();
     const wxRect buttons = frame->Button->GetRect();
     EXPECT_GE(image.height, 60);
@@ -164,11 +188,11 @@ TEST_F(WindowLayoutTest, SmallWindowKeepsEveryControlReachable)
     EXPECT_LT(art.GetRight(), settings.x);
     EXPECT_LE(buttons.GetBottom(), client.y);
     // Every control of the art bar whole inside the bar, none squeezed below its height.
-    for (wxWindow* control : frame->PanelArt->GetChildren()) {
+    for (wxWindow* control : bar.GetChildren()) {
         SCOPED_TRACE(control->GetName().utf8_string());
         if (!control->IsShown())
             continue;
-        EXPECT_TRUE(wxRect(frame->PanelArt->GetClientSize()).Contains(control->GetRect()));
+        EXPECT_TRUE(wxRect(bar.GetClientSize()).Contains(control->GetRect()));
         EXPECT_GE(control->GetSize().y, control->GetBestSize().y);
     }
 
@@ -181,13 +205,13 @@ TEST_F(WindowLayoutTest, SmallWindowKeepsEveryControlReachable)
     int stepY = 0;
     panel->GetScrollPixelsPerUnit(&stepX, &stepY);
     ASSERT_GT(stepY, 0);
-    for (wxWindow* control : panel->GetChildren()) {
+    for (wxWindow* control : ControlsOf(panel)) {
         SCOPED_TRACE(control->GetName().utf8_string());
         // The control's place in the panel's whole area, wherever the panel is scrolled.
-        const wxPoint inArea = panel->CalcUnscrolledPosition(control->GetPosition());
+        const wxPoint inArea = panel->CalcUnscrolledPosition(RectIn(panel, control).GetPosition());
         panel->Scroll(0, std::max(0, inArea.y + control->GetSize().y - visible.y + stepY) / stepY);
         krevo_test::PumpEventsFor(20);
-        EXPECT_TRUE(wxRect(visible).Contains(control->GetRect())) << control->GetRect().y;
+        EXPECT_TRUE(wxRect(visible).Contains(RectIn(panel, control))) << RectIn(panel, control).y;
     }
     panel->Scroll(0, 0);
 }
@@ -200,9 +224,9 @@ TEST_F(WindowLayoutTest, ControlsHaveTheRoomGtkNeedsAndTextStaysInThePanel)
 {
     // After a run, so that the count of characters is shown too.
     ASSERT_NO_FATAL_FAILURE(Open(krevo_test::MixedPicture(800, 600)));
-    ASSERT_FALSE(frame->StaticTextCharacters->GetLabel().empty());
-    for (wxWindow* parent : {frame->Panel1, frame->PanelArt}) {
-        for (wxWindow* control : parent->GetChildren()) {
+    ASSERT_FALSE(PaneControl<wxStaticText>("ID_STATICTEXTCHARACTERS")->GetLabel().empty());
+    for (wxWindow* parent : {static_cast<wxWindow*>(frame->Panel1), static_cast<wxWindow*>(&frame->Art())}) {
+        for (wxWindow* control : ControlsOf(parent)) {
             SCOPED_TRACE(control->GetName().utf8_string());
             if (!control->IsShown())
                 continue;
@@ -218,12 +242,12 @@ TEST_F(WindowLayoutTest, ControlsHaveTheRoomGtkNeedsAndTextStaysInThePanel)
     EXPECT_FALSE(frame->SpinCtrlSplit->GetRect().Intersects(frame->CheckBoxSplit->GetRect()));
 
     const int panelWidth = frame->Panel1->GetClientSize().x;
-    for (wxWindow* control : frame->Panel1->GetChildren()) {
+    for (wxWindow* control : ControlsOf(frame->Panel1)) {
         SCOPED_TRACE(control->GetName().utf8_string());
-        EXPECT_LE(control->GetRect().GetRight(), panelWidth - 1);
+        EXPECT_LE(RectIn(frame->Panel1, control).GetRight(), panelWidth - 1);
     }
     // The count keeps to one line, however large.
-    const wxStaticText* count = frame->StaticTextCharacters;
+    const wxStaticText* count = PaneControl<wxStaticText>("ID_STATICTEXTCHARACTERS");
     EXPECT_GE(count->GetSize().x, count->GetTextExtent(count->GetLabel()).x);
     EXPECT_GE(count->GetSize().x, count->GetTextExtent("999,999,999 characters with the marks").x);
 }

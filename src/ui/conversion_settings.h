@@ -1,6 +1,7 @@
-// The window's process-wide record: the state its runs read and write in place (the
-// settings handlers change the fill character and the threshold there), the first-use
-// file prompt flag and the document's font size.
+// The window's process-wide record: what its handlers write for the runs (the fill
+// character, the threshold and the solid-cell flag the settings handlers set, the
+// first-use file prompt flag), the text and counters the last run left, and the
+// document's font size.
 #pragma once
 
 #include "engine/run_state.h"

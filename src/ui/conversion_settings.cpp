@@ -1,4 +1,4 @@
-#include "engine/conversion_settings.h"
+#include "ui/conversion_settings.h"
 
 ConversionSettings conversionSettings;
 
