@@ -175,7 +175,7 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
             const StackOffset offset = FollowingOffset(m_profile, stack, offsets, count, m);
             const int top = mark.top + offset.y;
             // The room the line leaves: a stack may not grow into the next line's box.
-            if (top < -kLineBoxSpill || top + mark.height > m_profile.lineHeight + kLineBoxSpill)
+            if (top < -kStackRoom || top + mark.height > m_profile.lineHeight + kStackRoom)
                 continue;
             const float gain = Paint(mark.ink, origin + mark.left + offset.x, top, mark.width, mark.height, false);
             if (gain > bestGain) {

@@ -20,8 +20,11 @@
 #include "engine/image_preparation.h"
 #include "engine/tone.h"
 
-// How far ink may reach past the line box, above and below, in pixels.
+// How far ink may reach past the line box, above and below, in pixels, before a reader sees
+// it in the next line; the fit keeps stacks one pixel inside that, for the pixel the
+// stacking model can be off by.
 constexpr int kLineBoxSpill = 2;
+constexpr int kStackRoom = kLineBoxSpill - 1;
 
 // How dark each picture pixel is for the fit: its darkness from its luminance, or, for
 // Black and white, 1 below the luminance limit and 0 above it.
