@@ -23,7 +23,7 @@ TEST(PanelModel, FirstStartPanelGivesTheRunSettingsStartValues)
     EXPECT_EQ(panel.threshold, kAutomaticThreshold);
     EXPECT_EQ(panel.columns, kNoSize);
     EXPECT_EQ(panel.rows, kNoSize);
-    EXPECT_EQ(panel.target.name, kPasteTargets[0].name);
+    EXPECT_STREQ(panel.target.name, kPasteTargets[0].name);
 
     PanelModel model;
     EXPECT_TRUE(MakeTheSameArt(model.Settings(), start));
