@@ -1,6 +1,22 @@
 #include "engine/fitting_columns.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/grid_size.h"
+
+int MessageWidthColumns(const PasteTarget& target, wchar_t fill)
+{
+    if (target.profile == FontProfileId::Document)
+        return 0;
+    const MeasuredFontProfile& profile = MeasuredProfile(target.profile);
+    int fillIndex = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kFillChoices)); ++i) {
+        if (kFillChoices[i].character == fill)
+            fillIndex = i;
+    }
+    return std::max(1, static_cast<int>(kChatMessageWidth / profile.advance[fillIndex]));
+}
 
 namespace {
 
@@ -35,9 +51,10 @@ int LargestFittingColumns(const wxImage& picture, const RunSettings& settings, c
         return 0;
     bool stopped = false;
     const auto fits = [&](int columns) { return EveryLineFits(picture, settings, columns, control, stopped); };
-    const int widest = settings.columns != kNoSize
-                           ? settings.columns
-                           : GridSizeOf(picture.GetWidth(), picture.GetHeight(), settings).columns;
+    int widest = settings.columns != kNoSize ? settings.columns
+                                             : GridSizeOf(picture.GetWidth(), picture.GetHeight(), settings).columns;
+    if (const int message = MessageWidthColumns(settings.target, settings.fillChar))
+        widest = std::min(widest, message);
     if (!fits(1))
         return stopped ? -1 : 0;
     // Lines get longer with more columns, nearly always: `fitting` always fitted, `tooWide`

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "engine/font_profile.h"
+
 // How a place counts text.
 enum class TextUnit {
     Characters,  // Unicode code points
@@ -34,17 +36,22 @@ struct PasteTarget {
     bool darkByDefault;
     // The place joins the lines of a message into one (Twitch's chat): each line is a box.
     bool oneLinePerBox = false;
+    // The font the place shows text in (Document: not known, a page).
+    FontProfileId profile = FontProfileId::Document;
 };
+
 
 // In the window's order; the first is Anywhere, with no limit.
 inline constexpr PasteTarget kPasteTargets[] = {
     {"anywhere", "Anywhere", {}, 0, false},
-    {"discord", "Discord", {{TextUnit::Characters, 2000}}, 1, true},
-    {"discord-nitro", "Discord Nitro", {{TextUnit::Characters, 4000}}, 1, true},
-    {"twitch", "Twitch chat", {{TextUnit::Characters, 500}}, 1, true, true},
-    {"mastodon", "Mastodon", {{TextUnit::ComposerCharacters, 500}, {TextUnit::Graphemes, 500}}, 2, true},
-    {"bluesky", "Bluesky", {{TextUnit::Graphemes, 300}, {TextUnit::Utf8Bytes, 3000}}, 2, false},
-    {"telegram", "Telegram", {{TextUnit::Utf16Units, 4096}}, 1, false},
+    {"discord", "Discord", {{TextUnit::Characters, 2000}}, 1, true, false, FontProfileId::Discord},
+    {"discord-nitro", "Discord Nitro", {{TextUnit::Characters, 4000}}, 1, true, false, FontProfileId::Discord},
+    {"twitch", "Twitch chat", {{TextUnit::Characters, 500}}, 1, true, true, FontProfileId::Twitch},
+    {"mastodon", "Mastodon", {{TextUnit::ComposerCharacters, 500}, {TextUnit::Graphemes, 500}}, 2, true, false,
+     FontProfileId::Mastodon},
+    {"bluesky", "Bluesky", {{TextUnit::Graphemes, 300}, {TextUnit::Utf8Bytes, 3000}}, 2, false, false,
+     FontProfileId::Bluesky},
+    {"telegram", "Telegram", {{TextUnit::Utf16Units, 4096}}, 1, false, false, FontProfileId::Telegram},
 };
 
 // The target named `name`, or null.

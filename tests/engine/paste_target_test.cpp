@@ -342,4 +342,23 @@ TEST(LargestFittingColumns, TheAnswerFitsAndOneMoreDoesNot)
     }
 }
 
+// For a chat the suggestion also fits the message column: a line of that many characters
+// of the place's font is at most 500 px wide, although Discord's 2000 characters would take
+// wider lines of this picture.
+TEST(LargestFittingColumns, AChatsLinesFitItsMessageColumn)
+{
+    const wxImage picture = Noise(6000, 60, 9);
+    RunSettings settings;
+    settings.reading = PictureReading::Photo;
+    settings.detail = 0; // few marks: lines are long in columns before they are in characters
+    settings.target = *FindPasteTarget("discord");
+    RunObserver quiet;
+    ASSERT_GE(ConvertPicture(picture, settings, 1, quiet).boxes.overLongLine, 0) << "too long as it is";
+    const int columns = LargestFittingColumns(picture, settings, 2);
+    const MeasuredFontProfile& noto = MeasuredProfile(FontProfileId::Discord);
+    EXPECT_LE(columns * noto.advance[0], kChatMessageWidth);
+    EXPECT_GT((columns + 1) * noto.advance[0], kChatMessageWidth);
+    EXPECT_EQ(MessageWidthColumns(CustomPasteTarget(4000), L'.'), 0);
+}
+
 } // namespace
