@@ -32,7 +32,7 @@ ProfileFitRows::ProfileFitRows(const CellSource& cells, const CellSteps& steps, 
     m_margin = kSideMargin;
     m_lineWidth = static_cast<int>(std::ceil(cellsInRow * widest)) + 2 * m_margin;
     m_lineHeight = profile.lineHeight + 2 * kLineBoxSpill;
-    m_blockWidth = std::max(2, static_cast<int>(std::lround(profile.lineHeight / 5.0)));
+    m_blockWidth = std::max(2, static_cast<int>(std::lround(profile.lineHeight / 3.0)));
     m_blockHeight = m_blockWidth;
     m_blockColumns = (m_lineWidth + m_blockWidth - 1) / m_blockWidth;
     const int blockRows = (m_lineHeight + m_blockHeight - 1) / m_blockHeight;
