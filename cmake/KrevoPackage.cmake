@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://krevo.org/image-creator/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The preview renders the art with a font that has the combining marks.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# The preview shows the art in DejaVu Sans, a font with the combining marks, whatever else
+# is installed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 include(CPack)

@@ -25,10 +25,12 @@ const char plainHeader[] = KREVO_DOCUMENT_HEADER_START;
 const char fontHeaderTemplate[] = KREVO_DOCUMENT_HEADER_START "<font size=\"%i\">";
 #undef KREVO_DOCUMENT_HEADER_START
 
-// The body start tag of each look: the dark one adds the colours of a dark chat.
+// The body start tag of each look: the preview's name their own font first, the dark one
+// adds the colours of a dark chat.
 const char lightBodyStart[] = KREVO_LIGHT_BODY_START;
-const char darkBodyStart[] =
-    "  <body style=\"font-family:Verdana;font-size:6px;background-color:#313338;color:#dbdee1;\">";
+const char previewBodyStart[] = "  <body style=\"font-family:'DejaVu Sans',Verdana;font-size:6px;\">";
+const char darkBodyStart[] = "  <body style=\"font-family:'DejaVu Sans',Verdana;font-size:6px;"
+                             "background-color:#313338;color:#dbdee1;\">";
 #undef KREVO_LIGHT_BODY_START
 
 const char plainFooter[] = "</body></html>";
@@ -46,7 +48,9 @@ wxString DocumentHeader(int fontSize, DocumentLook look)
         header = plainHeader;
     else
         header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
-    if (look == DocumentLook::Dark)
+    if (look == DocumentLook::Preview)
+        header.Replace(lightBodyStart, previewBodyStart, false);
+    else if (look == DocumentLook::Dark)
         header.Replace(lightBodyStart, darkBodyStart, false);
     return header;
 }

@@ -7,11 +7,14 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// How the page looks: dark text on the browser's light ground (the document that is saved
-// and written by the command line), or light text on a dark ground, the way a chat with a
-// dark theme shows the art (for the preview only).
+// How the page looks: dark text on the browser's light ground in the font the document asks
+// for (the document that is saved and written by the command line); or, in the preview, in
+// a font every machine with the program has (DejaVu Sans before the document's Verdana, so
+// that the art keeps its proportions whatever else is installed), dark on light or light
+// on a dark ground, the way a chat with a dark theme shows the art.
 enum class DocumentLook {
     Light,
+    Preview,
     Dark,
 };
 

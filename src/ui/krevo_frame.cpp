@@ -68,7 +68,7 @@ constexpr int kMinClientHeight = 440;
 
 DocumentLook LookOf(bool darkBackground)
 {
-    return darkBackground ? DocumentLook::Dark : DocumentLook::Light;
+    return darkBackground ? DocumentLook::Dark : DocumentLook::Preview;
 }
 
 // Both make the same reading of the picture in the image pane.

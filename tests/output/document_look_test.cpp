@@ -11,21 +11,24 @@
 namespace {
 
 const std::string kLightBody = R"(  <body style="font-family:Verdana;font-size:6px;">)";
-const std::string kDarkBody =
-    R"(  <body style="font-family:Verdana;font-size:6px;background-color:#313338;color:#dbdee1;">)";
+const std::string kPreviewBody = R"(  <body style="font-family:'DejaVu Sans',Verdana;font-size:6px;">)";
+const std::string kDarkBody = R"(  <body style="font-family:'DejaVu Sans',Verdana;font-size:6px;)"
+                              R"(background-color:#313338;color:#dbdee1;">)";
 
-// `light` with its body start tag (which must be there exactly once) made dark.
-std::string Darkened(const std::string& light)
+// `light` with its body start tag (which must be there exactly once) made `body`.
+std::string WithBody(const std::string& light, const std::string& body)
 {
     const size_t at = light.find(kLightBody);
     EXPECT_NE(at, std::string::npos);
     EXPECT_EQ(light.find(kLightBody, at + 1), std::string::npos);
     if (at == std::string::npos)
         return std::string();
-    return light.substr(0, at) + kDarkBody + light.substr(at + kLightBody.size());
+    return light.substr(0, at) + body + light.substr(at + kLightBody.size());
 }
 
-TEST(DocumentLookTest, DarkDocumentDiffersInTheBodyStyleOnly)
+// The preview's looks name a font every machine with the program has before the document's
+// own, and differ from the saved document in the body's style alone.
+TEST(DocumentLookTest, PreviewDocumentsDifferInTheBodyStyleOnly)
 {
     const struct {
         wxString body;
@@ -41,8 +44,10 @@ TEST(DocumentLookTest, DarkDocumentDiffersInTheBodyStyleOnly)
         SCOPED_TRACE(::testing::Message() << c.body.utf8_string() << " at " << c.fontSize);
         const std::string light = BuildHtmlDocumentUtf8(c.body, c.fontSize);
         EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Light), light);
-        EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Dark), Darkened(light));
-        EXPECT_EQ(HtmlDocumentStartUtf8(c.fontSize, DocumentLook::Dark), Darkened(HtmlDocumentStartUtf8(c.fontSize)));
+        EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Preview), WithBody(light, kPreviewBody));
+        EXPECT_EQ(BuildHtmlDocumentUtf8(c.body, c.fontSize, DocumentLook::Dark), WithBody(light, kDarkBody));
+        EXPECT_EQ(HtmlDocumentStartUtf8(c.fontSize, DocumentLook::Dark),
+                  WithBody(HtmlDocumentStartUtf8(c.fontSize), kDarkBody));
         // The light document starts as the preview always wrote it.
         EXPECT_EQ(light.compare(0, std::string(krevo_test::kDocumentHeader).size(), krevo_test::kDocumentHeader), 0);
     }

@@ -56,9 +56,9 @@ protected:
         }
     }
 
-    bool ShowAndWait(const wxString& body)
+    bool ShowAndWait(const wxString& body, DocumentLook look = DocumentLook::Light)
     {
-        ShowHtmlDocument(body, kPreviewFontSize, m_control);
+        ShowHtmlDocument(body, kPreviewFontSize, m_control, look);
         return krevo_test::PumpEventsUntil([&] { return m_control->IsLoaded(); }, kLoadTimeoutMs);
     }
 
@@ -131,6 +131,19 @@ TEST_F(PreviewTest, DocumentIsTakenAsXhtmlWithItsHeaderApplied)
     EXPECT_EQ(Script("getComputedStyle(document.body).fontSize"), "6px");
     EXPECT_EQ(Script("getComputedStyle(document.body).fontFamily"), "Verdana");
     EXPECT_EQ(Script("document.querySelectorAll('br').length"), "1");
+}
+
+// The window's preview asks for DejaVu Sans before the document's Verdana, so the art does
+// not take the proportions of whatever font a machine substitutes for Verdana.
+TEST_F(PreviewTest, PreviewLooksNameTheirOwnFontFirst)
+{
+    ASSERT_NE(m_control->GetWebView(), nullptr);
+    for (const DocumentLook look : {DocumentLook::Preview, DocumentLook::Dark}) {
+        ASSERT_TRUE(ShowAndWait(wxString::FromUTF8(".\xCC\x81<br/>"), look));
+        const std::string family = Script("getComputedStyle(document.body).fontFamily");
+        EXPECT_EQ(family.rfind("\"DejaVu Sans\"", 0), 0u) << family;
+        EXPECT_NE(family.find("Verdana"), std::string::npos) << family;
+    }
 }
 
 TEST_F(PreviewTest, FailedOpenKeepsTheShownDocument)
