@@ -2,9 +2,10 @@
 # Similarity benchmark: how recognisable krevoimg-cli's text art is where it is read, per profile and mode,
 # on the team's nature photos, on scikit-image's sample photos (nobody tuned on them) and on generated
 # line art. Profiles (bench/similarity/render_profiles.cpp):
-#   window-dejavu, window-noto  the document `krevoimg-cli -o` writes (what the window's preview shows),
-#                               drawn by WebKitGTK, the engine of the window's web view, with DejaVu Sans alone
-#                               or with fonts-noto-core installed (the document asks for Verdana);
+#   window-dejavu, window-noto  the art of the document `krevoimg-cli -o` writes, in the window's preview's
+#                               own look (DejaVu Sans before the document's Verdana), drawn by WebKitGTK, the
+#                               engine of the window's web view, with DejaVu Sans alone or with
+#                               fonts-noto-core installed;
 #   discord, mastodon, telegram, twitch, bluesky
 #                               the boxes of `--target NAME --format text`, rows joined back, drawn with
 #                               Pango/HarfBuzz in the place's font, size, line height and default theme;

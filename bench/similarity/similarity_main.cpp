@@ -30,6 +30,7 @@
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
 #include "montage.h"
+#include "output/html_document.h"
 #include "target_renderer.h"
 #include "pasted_boxes.h"
 #include "picture_threshold.h"
@@ -96,6 +97,18 @@ CellGrid GridOf(const BenchMode& mode, const std::vector<std::string>& args)
     grid.stepY = steps.vertical;
     grid.margin = HasOption(mode, "--no-border") ? 0 : 10;
     return grid;
+}
+
+// The document the converter wrote, as the window's preview shows the same art: the body
+// (its second line) in the preview's own look.
+std::string AsThePreviewShowsIt(const std::string& document)
+{
+    const size_t first = document.find('\n');
+    const size_t second = first == std::string::npos ? first : document.find('\n', first + 1);
+    if (second == std::string::npos)
+        return document;
+    const wxString body = wxString::FromUTF8(document.substr(first + 1, second - first - 1));
+    return BuildHtmlDocumentUtf8(body, kPreviewFontSize, DocumentLook::Preview);
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -174,7 +187,7 @@ struct Bench {
         if (profile.renderer == Renderer::WebView) {
             rows = DocumentRows(run.text);
             document = fs::absolute(workDir / (figures.picture + "-" + mode.name + ".xhtml"));
-            if (!WriteFile(document, run.text)) {
+            if (!WriteFile(document, AsThePreviewShowsIt(run.text))) {
                 figures.problem = "cannot write " + document.string();
                 return figures;
             }
@@ -282,8 +295,8 @@ std::string Describe(const RenderProfile& profile, const TargetRenderer* pango, 
              << profile.lineHeight << " px, ascent " << pango->Ascent() << " + descent " << pango->Descent()
              << " px, \".\" advance " << pango->Advance() << " px";
     } else {
-        text << "WebKitGTK drawing the window's document (fontconfig gives " << MatchedFamily(fontConfig, "Verdana")
-             << " for its Verdana)";
+        text << "WebKitGTK drawing the window's preview (DejaVu Sans first; fontconfig gives "
+             << MatchedFamily(fontConfig, "Verdana") << " for the document's Verdana)";
     }
     text << "; " << (profile.dark ? "dark" : "light") << " theme (text " << profile.text.red << ","
          << profile.text.green << "," << profile.text.blue << " on " << profile.background.red << ","
