@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/font_profile.h"
 #include "engine/run_settings.h"
 
 namespace {
@@ -236,7 +237,8 @@ size_t BestFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
     int repeats[kFootprintCount] = {};
     float gains[kFootprintCount];
     uint32_t changed = ~uint32_t{0};
-    for (;;) {
+    // No base carries more marks than the Stream-Safe Text Format allows.
+    for (int marksOnBase = 0; marksOnBase < kMostMarksOnABase; ++marksOnBase) {
         int best = -1;
         float bestGain = m_markCost;
         for (int m = 0; m < kFootprintCount; ++m) {

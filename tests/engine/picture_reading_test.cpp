@@ -160,6 +160,19 @@ TEST(Photo, LessDetailWritesFewerMarks)
     EXPECT_LT(lastMarks, MeanMarksPerCell(Convert(picture, PhotoSettings()).text));
 }
 
+// The Stream-Safe Text Format's limit: no base carries more than 30 marks, even where a black
+// picture at the most detail asks for every mark that helps.
+TEST(Photo, NoBaseCarriesMoreThanThirtyMarks)
+{
+    RunSettings settings = PhotoSettings();
+    settings.detail = kDetailRange.maximum;
+    size_t most = 0;
+    for (const auto& line : Cells(Convert(Flat(200, 80, 0), settings).text))
+        for (const std::wstring& cell : line)
+            most = std::max(most, cell.size() - 1);
+    EXPECT_EQ(most, 30u);
+}
+
 TEST(Photo, InvertPaintsTheLightParts)
 {
     RunSettings settings = PhotoSettings();
