@@ -65,6 +65,15 @@ wchar_t GlyphFootprintMark(int index)
     return GlyphFootprint(index)[1];
 }
 
+int GlyphFootprintIndex(wchar_t mark)
+{
+    for (int i = 0; i < kFootprintCount; ++i) {
+        if (GlyphFootprintMark(i) == mark)
+            return i;
+    }
+    return -1;
+}
+
 void AppendMainFootprintList(wxArrayString& list)
 {
     for (int i = 0; i < kFootprintCount; ++i) {

@@ -31,6 +31,8 @@ const wchar_t* GlyphFootprint(int index);
 
 // The combining mark of entry `index` (character 1 of the entry string).
 wchar_t GlyphFootprintMark(int index);
+// The index of the entry whose mark is `mark`; -1 for a character that is no mark of the list.
+int GlyphFootprintIndex(wchar_t mark);
 
 // Adds the 22 entries of the main list, one Add each, in list order.
 void AppendMainFootprintList(wxArrayString& list);

@@ -8,14 +8,6 @@
 
 namespace {
 
-int ListIndexOf(wchar_t mark)
-{
-    for (int i = 0; i < kFootprintCount; ++i)
-        if (GlyphFootprintMark(i) == mark)
-            return i;
-    return -1;
-}
-
 // The rows and columns where a mark's ink is at least half strength.
 struct InkSpan {
     int top = 1000, bottom = -1000, left = 1000, right = -1000;
@@ -44,7 +36,7 @@ TEST(FontProfile, NotoSansMarksSitWhereTheFontDrawsThem)
     EXPECT_EQ(discord.lineHeight, 22);
     EXPECT_EQ(discord.baseline, 17);
 
-    const MeasuredMark& acute = discord.marks[ListIndexOf(L'\u0341')];
+    const MeasuredMark& acute = discord.marks[GlyphFootprintIndex(L'\u0341')];
     EXPECT_EQ(acute.side, MarkSide::Above);
     const InkSpan a = StrongInk(acute);
     EXPECT_GE(a.top, 3);
@@ -52,21 +44,21 @@ TEST(FontProfile, NotoSansMarksSitWhereTheFontDrawsThem)
     EXPECT_LE(a.left, 0);
     EXPECT_GE(a.right, 0);
 
-    const MeasuredMark& cedilla = discord.marks[ListIndexOf(L'\u0327')];
+    const MeasuredMark& cedilla = discord.marks[GlyphFootprintIndex(L'\u0327')];
     EXPECT_EQ(cedilla.side, MarkSide::Below);
     const InkSpan c = StrongInk(cedilla);
     EXPECT_GE(c.top, 16);
     EXPECT_LE(c.bottom, 21);
 
     // The grapheme joiner draws nothing.
-    EXPECT_EQ(discord.marks[ListIndexOf(L'\u034F')].side, MarkSide::None);
+    EXPECT_EQ(discord.marks[GlyphFootprintIndex(L'\u034F')].side, MarkSide::None);
 }
 
 // Roboto gives the dot above right a width of its own (the characters after it move),
 // Noto Sans does not.
 TEST(FontProfile, MarksThatTakeWidth)
 {
-    const int dotAboveRight = ListIndexOf(L'\u0358');
+    const int dotAboveRight = GlyphFootprintIndex(L'\u0358');
     EXPECT_TRUE(MeasuredProfile(FontProfileId::Mastodon).marks[dotAboveRight].takesWidth);
     EXPECT_FALSE(MeasuredProfile(FontProfileId::Discord).marks[dotAboveRight].takesWidth);
     for (int i = 0; i < kFootprintCount; ++i)
@@ -76,7 +68,7 @@ TEST(FontProfile, MarksThatTakeWidth)
 // Noto Sans stacks an acute on an acute about 4 px higher; Inter draws them on one spot.
 TEST(FontProfile, StackingAndOverprintingFonts)
 {
-    const int acute = ListIndexOf(L'\u0341');
+    const int acute = GlyphFootprintIndex(L'\u0341');
     const int stack[3] = {acute, acute, acute};
     StackOffset offsets[3];
 
@@ -100,8 +92,8 @@ TEST(FontProfile, StackingAndOverprintingFonts)
 TEST(FontProfile, StackFollowsTheNearestMarkOfItsSide)
 {
     const MeasuredFontProfile& discord = MeasuredProfile(FontProfileId::Discord);
-    const int acute = ListIndexOf(L'\u0341');
-    const int cedilla = ListIndexOf(L'\u0327');
+    const int acute = GlyphFootprintIndex(L'\u0341');
+    const int cedilla = GlyphFootprintIndex(L'\u0327');
     const int stack[4] = {acute, cedilla, acute, cedilla};
     StackOffset offsets[4];
     PlaceStack(discord, stack, 4, offsets);

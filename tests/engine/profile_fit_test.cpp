@@ -15,14 +15,6 @@
 
 namespace {
 
-int ListIndexOf(wchar_t mark)
-{
-    for (int i = 0; i < kFootprintCount; ++i)
-        if (GlyphFootprintMark(i) == mark)
-            return i;
-    return -1;
-}
-
 // Each cell of a body: the list indexes of its marks in order.
 std::vector<std::vector<int>> Cells(const wxString& body)
 {
@@ -32,7 +24,7 @@ std::vector<std::vector<int>> Cells(const wxString& body)
             i += 4;
             continue;
         }
-        const int mark = ListIndexOf(static_cast<wchar_t>(body[i].GetValue()));
+        const int mark = GlyphFootprintIndex(static_cast<wchar_t>(body[i].GetValue()));
         if (mark < 0)
             cells.emplace_back();
         else if (!cells.empty())
