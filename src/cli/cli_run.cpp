@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <thread>
 #include <cerrno>
@@ -144,9 +146,29 @@ std::string FormatProgressLine(const ConversionProgress& progress, int columns)
     return line;
 }
 
+namespace {
+
+// The output would replace the picture being converted: the same file, by its name, a link
+// or another hard link.
+bool OutputIsThePicture(const CliOptions& options)
+{
+    if (options.outputPath.empty() || options.outputPath == "-" || options.imagePath == "-")
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(options.imagePath, options.outputPath, error) && !error;
+}
+
+} // namespace
+
 int RunCli(const CliOptions& options, CliStreams& io)
 {
     const Clock::time_point started = Clock::now();
+    if (OutputIsThePicture(options)) {
+        return Report(io,
+                      "-o: \"" + options.outputPath +
+                          "\" is the picture being converted; the art would replace it: choose another name",
+                      kExitUsage);
+    }
     PictureOpening opening = OpenPicture(options.imagePath, io.in);
     if (!opening.picture)
         return Report(io, opening.error, kExitInputOutput);

@@ -240,6 +240,26 @@ TEST(OutputPath, DeviceIsWrittenInPlaceNotReplaced)
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+// The output may not replace the picture being converted, by its own name, through a link
+// or as another hard link: the run is refused before anything is read or written.
+TEST(OutputPath, ThePictureItselfIsRefusedAndKept)
+{
+    Scene scene;
+    const std::string before = ReadBytes(scene.picture);
+    ASSERT_EQ(::symlink(scene.picture.c_str(), (scene.dir / "link.png").c_str()), 0);
+    ASSERT_EQ(::link(scene.picture.c_str(), (scene.dir / "hard.png").c_str()), 0);
+    for (const std::string& output : {std::string(scene.picture), std::string(scene.dir / "link.png"),
+                                      std::string(scene.dir / "hard.png")}) {
+        SCOPED_TRACE(output);
+        const ProcessResult r = RunProgram({"-q", "-o", output, scene.picture});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("is the picture being converted"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(scene.picture), before);
+    }
+    // Another file is written as usual.
+    EXPECT_EQ(RunProgram({"-q", "-o", scene.output, scene.picture}).exitCode, 0);
+}
+
 TEST(OutputPath, LinkedFileIsReplacedAndTheLinkKept)
 {
     Scene scene;
