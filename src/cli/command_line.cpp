@@ -15,7 +15,7 @@ const char kProgramName[] = "krevoimg-cli";
 
 namespace {
 
-const char kVersion[] = "1.0";
+const char kVersion[] = KREVO_VERSION;
 
 // Thrown by a handler to end the reading: the problem with the command line, or the
 // answer to --help or --version.

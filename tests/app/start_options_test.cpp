@@ -86,6 +86,57 @@ TEST(PictureArgument, IsTheFirstParameterMadeAbsolute)
     EXPECT_NE(Parse({"krevoimg", "--frobnicate"}).status, 0);
 }
 
+// --help and --version are answered before the window toolkit starts; a picture named
+// like them after "--" is a picture, and any other line starts the window.
+TEST(EarlyAnswer, HelpAndVersionBeforeTheOptionsEnd)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> line;
+        const char* starts; // null: no early answer
+    } cases[] = {
+        {"help", {"krevoimg", "--help"}, "Usage: krevoimg [PICTURE]\n"},
+        {"short help", {"krevoimg", "-h"}, "Usage: krevoimg [PICTURE]\n"},
+        {"version", {"krevoimg", "--version"}, "krevoimg " KREVO_VERSION "\n"},
+        {"version after a picture", {"krevoimg", "cat.png", "--version"}, "krevoimg "},
+        {"after --", {"krevoimg", "--", "--help"}, nullptr},
+        {"picture", {"krevoimg", "cat.png"}, nullptr},
+        {"nothing", {"krevoimg"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char*> argv;
+        for (const char* a : c.line)
+            argv.push_back(const_cast<char*>(a));
+        const std::optional<std::string> answer = EarlyAnswer(static_cast<int>(argv.size()), argv.data());
+        if (c.starts == nullptr) {
+            EXPECT_FALSE(answer.has_value());
+        } else {
+            ASSERT_TRUE(answer.has_value());
+            EXPECT_EQ(answer->rfind(c.starts, 0), 0u) << *answer;
+        }
+    }
+}
+
+// The built program answers them without a display and ends with status 0.
+TEST(EarlyAnswer, TheProgramAnswersWithoutADisplay)
+{
+    const char* build = std::getenv("KREVO_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    krevo_test::ScratchDir scratch;
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const std::string log = scratch.Path() + "/" + (option + 2) + ".log";
+        krevo_test::Environment environment({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+        krevo_test::Process program({std::string(build) + "/krevoimg", option}, environment, log);
+        const std::optional<int> status = program.WaitExit(10000);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 0) << krevo_test::ReadFile(log);
+        EXPECT_NE(krevo_test::ReadFile(log).find(option[2] == 'h' ? "Usage: krevoimg" : "krevoimg 1"), std::string::npos)
+            << krevo_test::ReadFile(log);
+    }
+}
+
 // ---- The main window at start-up ------------------------------------------------------
 
 // Collects the errors logged while it is the active log.
