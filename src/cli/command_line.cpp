@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -303,10 +306,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     app.allow_extras();  // unknown options are named below
     for (const OptionEntry& entry : OptionEntries())
         AddOption(app, entry, result.options);
-    app.add_option("IMAGE", images)->required();
-
+    // "--" ends the options wherever it stands (CLI11 would take it as the end of the values
+    // of the option before it): the words after it are pictures, and CLI11 need not keep a
+    // word back for the picture then.
+    const auto end = std::find(args.begin(), args.end(), std::string("--"));
+    const std::vector<std::string> afterOptions(end == args.end() ? end : end + 1, args.end());
+    CLI::Option* image = app.add_option("IMAGE", images);
+    if (end == args.end())
+        image->required();
     try {
-        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+        // CLI11 takes the words last first.
+        app.parse(std::vector<std::string>(std::make_reverse_iterator(end), args.rend()));
     } catch (const Stop& stop) {
         result.action = stop.action;
         result.error = stop.error;
@@ -323,6 +333,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return Problem("unknown option " +
                            Quoted(word.compare(0, 2, "--") == 0 ? word.substr(0, word.find('=')) : word));
     }
+    images.insert(images.end(), afterOptions.begin(), afterOptions.end());
     RunSettings& settings = result.options.settings;
     if (settings.invert && settings.reading == PictureReading::AsDrawn)
         return Problem("--invert works with --photo, --detail, --bw or --threshold");

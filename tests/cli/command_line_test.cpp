@@ -123,6 +123,17 @@ const AcceptedCase kAcceptedCases[] = {
          o.imagePath = "-";
      }},
     {"dash_dash_ends_options", {"--", "-picture.png"}, [](CliOptions& o) { o.imagePath = "-picture.png"; }},
+    // Also after an option that takes a value.
+    {"dash_dash_after_a_value", {"--format", "text", "--", "-picture.png"},
+     [](CliOptions& o) {
+         o.format = DocumentFormat::Text;
+         o.imagePath = "-picture.png";
+     }},
+    {"dash_dash_after_a_flag", {"--photo", "--", "--help"},
+     [](CliOptions& o) {
+         o.settings.reading = PictureReading::Photo;
+         o.imagePath = "--help";
+     }},
 };
 
 class AcceptedCommandLine : public ::testing::TestWithParam<AcceptedCase> {};
