@@ -132,6 +132,13 @@ protected:
             m_big = pictures.WritePng("big.png", krevo_test::MixedPicture(2400, 1600));
         return m_big;
     }
+    // One whose slowest run lasts several preview intervals on any machine.
+    const wxString& HugePicture()
+    {
+        if (m_huge.empty())
+            m_huge = pictures.WritePng("huge.png", krevo_test::MixedPicture(4800, 3200));
+        return m_huge;
+    }
 
     // The slowest runs: speed mode off, Photo with the most tone.
     void UseSlowSettings()
@@ -172,6 +179,7 @@ protected:
 
 private:
     wxString m_big;
+    wxString m_huge;
 };
 
 TEST_F(ConversionWindowTest, RunGivesTheEngineResultAndShowsIt)
@@ -398,7 +406,7 @@ TEST_F(ConversionWindowTest, PreviewShowsTheTextWhileItGrows)
 {
     frame->CheckBoxPre->SetValue(true);
     UseSlowSettings();
-    nextPath = BigPicture();
+    nextPath = HugePicture();
     const unsigned long loads = Loads();
     Click(frame->Button);
     ASSERT_TRUE(WaitForRun());
@@ -407,7 +415,7 @@ TEST_F(ConversionWindowTest, PreviewShowsTheTextWhileItGrows)
     // At least one document while the text grew, then the finished one, shown last.
     EXPECT_GE(Loads(), loads + 2);
     ExpectDocumentShown(Loads() - 1);
-    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(HugePicture()));
 }
 
 TEST_F(ConversionWindowTest, ClosingTheWindowDuringARunStopsTheRunAndCloses)
