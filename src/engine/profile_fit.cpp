@@ -37,6 +37,8 @@ ProfileFitRows::ProfileFitRows(const CellSource& cells, const CellSteps& steps, 
     m_blockColumns = (m_lineWidth + m_blockWidth - 1) / m_blockWidth;
     const int blockRows = (m_lineHeight + m_blockHeight - 1) / m_blockHeight;
     m_painted.assign(static_cast<size_t>(m_lineWidth) * m_lineHeight, 0.0f);
+    m_pictureSum.assign(m_painted.size(), 0.0f);
+    m_pictureCount.assign(m_painted.size(), 0.0f);
     const size_t blocks = static_cast<size_t>(m_blockColumns) * blockRows;
     m_blockTarget.assign(blocks, 0.0f);
     m_blockPainted.assign(blocks, 0.0f);
@@ -65,8 +67,10 @@ void ProfileFitRows::BeginRow(int y)
     // falls in, and each line pixel aims at the mean of those.
     const double across = m_profile.advance[0] / m_steps.horizontal;
     const double down = static_cast<double>(m_profile.lineHeight) / m_steps.vertical;
-    std::vector<float> sum(m_painted.size(), 0.0f);
-    std::vector<float> count(m_painted.size(), 0.0f);
+    std::vector<float>& sum = m_pictureSum;
+    std::vector<float>& count = m_pictureCount;
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    std::fill(count.begin(), count.end(), 0.0f);
     const int firstRow = y - static_cast<int>(std::ceil(kLineBoxSpill / down));
     const int lastRow = y + m_steps.vertical + static_cast<int>(std::ceil(kLineBoxSpill / down));
     for (int row = std::max(0, firstRow); row < std::min(m_cells.Height(), lastRow); ++row) {

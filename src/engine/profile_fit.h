@@ -70,6 +70,10 @@ private:
     int m_blockHeight = 3;
     int m_blockColumns = 0;
     std::vector<float> m_painted;
+    // The picture's darkness added up on each pixel of the line, and how many of its pixels
+    // fell there (kept between rows so that a row allocates nothing).
+    std::vector<float> m_pictureSum;
+    std::vector<float> m_pictureCount;
     std::vector<float> m_blockTarget;
     std::vector<float> m_blockPainted;
     std::vector<float> m_blockPixels;
