@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/footprint_table.h"
 
@@ -10,12 +11,12 @@ namespace {
 // Pixels beside the line for ink that reaches past its first and last cells.
 constexpr int kSideMargin = 16;
 
-// The blocks one glyph reaches, with how much darker each gets.
-struct BlockChange {
-    size_t block;
-    float added;
-};
-constexpr int kMostBlockChanges = 96;
+// How far a reader's eye blurs the art, as a Gaussian's sigma in pixels at a 13 px font
+// (scaled with the font's size): at that distance the marks' strokes melt into grey.
+constexpr double kReaderBlurAt13Px = 3.0;
+
+// What a mark must gain, per unit of the cost Detail sets, in the blurred error.
+constexpr float kCostScale = 0.25f;
 
 } // namespace
 
@@ -24,7 +25,7 @@ ProfileFitRows::ProfileFitRows(const CellSource& cells, const CellSteps& steps, 
     : m_cells(cells), m_steps(steps), m_profile(profile), m_tone(tone), m_darkness(tone.invert),
       // The cost is set for cells of 6 x 20 pixels of the picture: here it is paid on the
       // pixels of the drawn cell.
-      m_markCost(markCost * static_cast<float>(profile.advance[0] * profile.lineHeight / 120.0)),
+      m_markCost(markCost * kCostScale * static_cast<float>(profile.advance[0] * profile.lineHeight / 120.0)),
       m_mostMarks(std::clamp(mostMarks, 0, kMostMarksOnABase))
 {
     const int cellsInRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
@@ -32,17 +33,46 @@ ProfileFitRows::ProfileFitRows(const CellSource& cells, const CellSteps& steps, 
     m_margin = kSideMargin;
     m_lineWidth = static_cast<int>(std::ceil(cellsInRow * widest)) + 2 * m_margin;
     m_lineHeight = profile.lineHeight + 2 * kLineBoxSpill;
-    m_blockWidth = std::max(2, static_cast<int>(std::lround(profile.lineHeight / 3.0)));
-    m_blockHeight = m_blockWidth;
-    m_blockColumns = (m_lineWidth + m_blockWidth - 1) / m_blockWidth;
-    const int blockRows = (m_lineHeight + m_blockHeight - 1) / m_blockHeight;
-    m_painted.assign(static_cast<size_t>(m_lineWidth) * m_lineHeight, 0.0f);
-    m_pictureSum.assign(m_painted.size(), 0.0f);
-    m_pictureCount.assign(m_painted.size(), 0.0f);
-    const size_t blocks = static_cast<size_t>(m_blockColumns) * blockRows;
-    m_blockTarget.assign(blocks, 0.0f);
-    m_blockPainted.assign(blocks, 0.0f);
-    m_blockPixels.assign(blocks, 0.0f);
+
+    const double sigma = kReaderBlurAt13Px * kFontProfileSettings[static_cast<int>(profile.id)].sizePx / 13.0 *
+                         std::sqrt(2.0);
+    m_kernelRadius = static_cast<int>(std::ceil(3.0 * sigma));
+    m_kernel.resize(static_cast<size_t>(m_kernelRadius) + 1);
+    double total = 0;
+    for (int i = -m_kernelRadius; i <= m_kernelRadius; ++i)
+        total += std::exp(-0.5 * i * i / (sigma * sigma));
+    for (int i = 0; i <= m_kernelRadius; ++i)
+        m_kernel[static_cast<size_t>(i)] = static_cast<float>(std::exp(-0.5 * i * i / (sigma * sigma)) / total);
+
+    m_baseSelfEnergy = SelfEnergy(profile.baseInk, profile.baseWidth, profile.baseHeight);
+    for (int m = 0; m < kFootprintCount; ++m)
+        m_markSelfEnergy[m] = SelfEnergy(profile.marks[m].ink, profile.marks[m].width, profile.marks[m].height);
+
+    const size_t pixels = static_cast<size_t>(m_lineWidth) * m_lineHeight;
+    m_painted.assign(pixels, 0.0f);
+    m_target.assign(pixels, 0.0f);
+    m_residual.assign(pixels, 0.0f);
+    m_pictureSum.assign(pixels, 0.0f);
+    m_pictureCount.assign(pixels, 0.0f);
+}
+
+float ProfileFitRows::SelfEnergy(const uint8_t* ink, int width, int height) const
+{
+    float energy = 0;
+    for (int a = 0; a < width * height; ++a) {
+        if (ink[a] == 0)
+            continue;
+        for (int b = 0; b < width * height; ++b) {
+            if (ink[b] == 0)
+                continue;
+            const int dx = std::abs(a % width - b % width);
+            const int dy = std::abs(a / width - b / width);
+            if (dx <= m_kernelRadius && dy <= m_kernelRadius)
+                energy += ink[a] / 255.0f * (ink[b] / 255.0f) * m_kernel[static_cast<size_t>(dx)] *
+                          m_kernel[static_cast<size_t>(dy)];
+        }
+    }
+    return energy;
 }
 
 size_t ProfileFitRows::Pixel(int u, int v) const
@@ -50,18 +80,11 @@ size_t ProfileFitRows::Pixel(int u, int v) const
     return static_cast<size_t>(v + kLineBoxSpill) * m_lineWidth + static_cast<size_t>(u + m_margin);
 }
 
-size_t ProfileFitRows::BlockOf(int u, int v) const
-{
-    return static_cast<size_t>((v + kLineBoxSpill) / m_blockHeight) * m_blockColumns +
-           static_cast<size_t>((u + m_margin) / m_blockWidth);
-}
-
 void ProfileFitRows::BeginRow(int y)
 {
     std::fill(m_painted.begin(), m_painted.end(), 0.0f);
-    std::fill(m_blockTarget.begin(), m_blockTarget.end(), 0.0f);
-    std::fill(m_blockPainted.begin(), m_blockPainted.end(), 0.0f);
-    std::fill(m_blockPixels.begin(), m_blockPixels.end(), 0.0f);
+    std::fill(m_residual.begin(), m_residual.end(), 0.0f);
+    m_targetTaken = 0;
 
     // The picture box-resized onto the line: every picture pixel goes to the line pixel it
     // falls in, and each line pixel aims at the mean of those.
@@ -94,58 +117,101 @@ void ProfileFitRows::BeginRow(int y)
             count[p] += 1.0f;
         }
     }
-    for (int v = -kLineBoxSpill; v < m_profile.lineHeight + kLineBoxSpill; ++v) {
-        for (int u = -m_margin; u < m_lineWidth - m_margin; ++u) {
-            const size_t p = Pixel(u, v);
-            const size_t block = BlockOf(u, v);
-            if (count[p] > 0)
-                m_blockTarget[block] += sum[p] / count[p];
-            m_blockPixels[block] += 1.0f;
+    for (size_t p = 0; p < m_target.size(); ++p)
+        m_target[p] = count[p] > 0 ? sum[p] / count[p] : 0.0f;
+}
+
+void ProfileFitRows::TakeTarget(int from, int to)
+{
+    from = std::max(from, m_targetTaken);
+    to = std::min(to, m_lineWidth);
+    if (to <= from)
+        return;
+    const int width = to - from;
+    m_change.resize(static_cast<size_t>(width) * m_lineHeight);
+    for (int v = 0; v < m_lineHeight; ++v)
+        for (int u = 0; u < width; ++u)
+            m_change[static_cast<size_t>(v) * width + u] = -m_target[static_cast<size_t>(v) * m_lineWidth + from + u];
+    SpreadError(m_change.data(), from, 0, width, m_lineHeight);
+    m_targetTaken = to;
+}
+
+void ProfileFitRows::SpreadError(const float* change, int left, int top, int width, int height)
+{
+    // Left, top, width and height in array pixels; the kernel is separable: across, then down.
+    const int r = m_kernelRadius;
+    const int spreadLeft = std::max(0, left - r);
+    const int spreadRight = std::min(m_lineWidth, left + width + r);
+    const int spreadWidth = spreadRight - spreadLeft;
+    if (spreadWidth <= 0)
+        return;
+    m_spread.assign(static_cast<size_t>(spreadWidth) * height, 0.0f);
+    for (int dy = 0; dy < height; ++dy) {
+        float* out = &m_spread[static_cast<size_t>(dy) * spreadWidth];
+        for (int dx = 0; dx < width; ++dx) {
+            const float c = change[dy * width + dx];
+            if (c == 0)
+                continue;
+            const int u = left + dx;
+            for (int k = std::max(spreadLeft, u - r); k < std::min(spreadRight, u + r + 1); ++k)
+                out[k - spreadLeft] += c * m_kernel[static_cast<size_t>(std::abs(k - u))];
+        }
+    }
+    for (int dy = 0; dy < height; ++dy) {
+        const int v = top + dy;
+        const float* in = &m_spread[static_cast<size_t>(dy) * spreadWidth];
+        for (int w = std::max(0, v - r); w < std::min(m_lineHeight, v + r + 1); ++w) {
+            const float weight = m_kernel[static_cast<size_t>(std::abs(w - v))];
+            float* out = &m_residual[static_cast<size_t>(w) * m_lineWidth + spreadLeft];
+            for (int k = 0; k < spreadWidth; ++k)
+                out[k] += weight * in[k];
         }
     }
 }
 
-float ProfileFitRows::Paint(const uint8_t* ink, int left, int top, int width, int height, bool apply)
+float ProfileFitRows::Paint(const uint8_t* ink, int left, int top, int width, int height, float selfEnergy,
+                            bool apply)
 {
-    BlockChange changes[kMostBlockChanges];
-    int changeCount = 0;
-    for (int dy = 0; dy < height; ++dy) {
-        const int v = top + dy;
-        if (v < -kLineBoxSpill || v >= m_profile.lineHeight + kLineBoxSpill)
-            continue;
-        for (int dx = 0; dx < width; ++dx) {
-            const int u = left + dx;
-            const uint8_t a = ink[dy * width + dx];
-            if (a == 0 || u < -m_margin || u >= m_lineWidth - m_margin)
+    // In array pixels, clipped to the line and its margins.
+    const int x0 = std::max(0, left + m_margin);
+    const int y0 = std::max(0, top + kLineBoxSpill);
+    const int x1 = std::min(m_lineWidth, left + m_margin + width);
+    const int y1 = std::min(m_lineHeight, top + kLineBoxSpill + height);
+    if (x1 <= x0 || y1 <= y0)
+        return 0.0f;
+    const int w = x1 - x0;
+    if (apply)
+        m_change.assign(static_cast<size_t>(w) * (y1 - y0), 0.0f);
+    float along = 0;  // the change against the residual
+    float added = 0;  // ink the change adds
+    float offered = 0; // ink the glyph brings
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = ink + (y - top - kLineBoxSpill) * width + (x0 - left - m_margin);
+        const size_t p0 = static_cast<size_t>(y) * m_lineWidth;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0)
                 continue;
-            const size_t p = Pixel(u, v);
+            const size_t p = p0 + static_cast<size_t>(x0 + x);
+            const float a = row[x] / 255.0f;
             const float before = m_painted[p];
-            const float after = std::min(1.0f, before + a / 255.0f);
-            if (apply)
-                m_painted[p] = after;
-            const size_t block = BlockOf(u, v);
-            int c = 0;
-            while (c < changeCount && changes[c].block != block)
-                ++c;
-            if (c == changeCount) {
-                if (changeCount == kMostBlockChanges)
-                    continue;
-                changes[changeCount++] = BlockChange{block, 0.0f};
+            const float change = std::min(1.0f, before + a) - before;
+            along += change * m_residual[p];
+            added += change;
+            offered += a;
+            if (apply) {
+                m_painted[p] = before + change;
+                m_change[static_cast<size_t>(y - y0) * w + x] = change;
             }
-            changes[c].added += after - before;
         }
     }
-    float gain = 0;
-    for (int c = 0; c < changeCount; ++c) {
-        const size_t b = changes[c].block;
-        const float weight = 1.0f / m_blockPixels[b];
-        const float missBefore = m_blockPainted[b] - m_blockTarget[b];
-        const float missAfter = missBefore + changes[c].added;
-        gain += weight * (missBefore * missBefore - missAfter * missAfter);
-        if (apply)
-            m_blockPainted[b] += changes[c].added;
-    }
-    return gain;
+    if (apply)
+        SpreadError(m_change.data(), x0, y0, w, y1 - y0);
+    if (offered <= 0)
+        return 0.0f;
+    // The error is the blurred difference squared: adding d changes it by 2 d.r + d.K.d, the
+    // last taken from the whole glyph's, scaled by how much of its ink still adds.
+    const float share = added / offered;
+    return -(2.0f * along + selfEnergy * share * share);
 }
 
 size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
@@ -153,10 +219,12 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
     const int column = x / m_steps.horizontal;
     // Cells are laid out at the full stop's advance whatever the fill.
     const int origin = static_cast<int>(std::lround(column * m_profile.advance[0]));
+    const int next = static_cast<int>(std::lround((column + 1) * m_profile.advance[0]));
+    TakeTarget(0, next + m_margin);
     // Only a full stop paints the base character the marks were measured on.
     if (fill == L'.')
         Paint(m_profile.baseInk, origin + m_profile.baseLeft, m_profile.baseTop, m_profile.baseWidth,
-              m_profile.baseHeight, true);
+              m_profile.baseHeight, m_baseSelfEnergy, true);
 
     int stack[kMostMarksOnABase];
     StackOffset offsets[kMostMarksOnABase];
@@ -181,7 +249,8 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
             // The room the line leaves: a stack may not grow into the next line's box.
             if (top < -kStackRoom || top + mark.height > m_profile.lineHeight + kStackRoom)
                 continue;
-            const float gain = Paint(mark.ink, origin + mark.left + offset.x, top, mark.width, mark.height, false);
+            const float gain = Paint(mark.ink, origin + mark.left + offset.x, top, mark.width, mark.height,
+                                     m_markSelfEnergy[m], false);
             if (gain > bestGain) {
                 bestGain = gain;
                 best = m;
@@ -191,7 +260,8 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
         if (best < 0)
             break;
         const MeasuredMark& mark = m_profile.marks[best];
-        Paint(mark.ink, origin + mark.left + bestOffset.x, mark.top + bestOffset.y, mark.width, mark.height, true);
+        Paint(mark.ink, origin + mark.left + bestOffset.x, mark.top + bestOffset.y, mark.width, mark.height,
+              m_markSelfEnergy[best], true);
         stack[count] = best;
         offsets[count] = bestOffset;
         ++count;

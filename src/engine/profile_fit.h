@@ -5,8 +5,11 @@
 // advance from i times that advance on, the line box the profile's line height. The
 // picture's darkness is box-resized onto that line (cell i shows the picture's columns of
 // cell i), and marks are added to each cell one at a time, always the one that brings the
-// darkness painted on blocks of a few pixels closest to the picture's, until the best one
-// gains less than the cost of a mark. A mark that would reach more than a little past the
+// painted darkness closest to the picture's as a reader sees both, blurred over a few
+// pixels (a Gaussian scaled with the font), until the best one gains less than the cost of
+// a mark. The cells to the right are taken to come out as the picture: the error counts
+// the picture's darkness of a cell only once that cell is being fitted, and ink reaching
+// into cells not yet fitted is kept for them. A mark that would reach more than a little past the
 // line box (stacks grow out of it in stacking fonts) is not taken, nor one that takes a width
 // of its own in the font, nor more than the profile allows on one base. In a font that
 // draws marks of a side on one spot, a mark placed again adds nothing and is not taken.
@@ -51,10 +54,16 @@ private:
     // Painted and aimed-at darkness on the line, row `v` (from -kLineBoxSpill) and
     // column `u` (from -m_margin).
     size_t Pixel(int u, int v) const;
-    size_t BlockOf(int u, int v) const;
-    // Adds the glyph's ink at (left, top) on the line to the painting, or only works out
-    // how much closer it brings the blocks to the picture (`apply` false).
-    float Paint(const uint8_t* ink, int left, int top, int width, int height, bool apply);
+    // Adds the glyph's ink at (left, top) on the line to the painting, or only works out how
+    // much closer it brings the blurred painting to the blurred picture (`apply` false).
+    // `selfEnergy` is the glyph's ink against itself through the error's kernel.
+    float Paint(const uint8_t* ink, int left, int top, int width, int height, float selfEnergy, bool apply);
+    // Adds `change` (width x height at left, top on the line) to the error, through the
+    // kernel into the residual.
+    void SpreadError(const float* change, int left, int top, int width, int height);
+    float SelfEnergy(const uint8_t* ink, int width, int height) const;
+    // Counts the picture's darkness of line columns [from, to) in the error.
+    void TakeTarget(int from, int to);
 
     const CellSource& m_cells;
     const CellSteps m_steps;
@@ -66,16 +75,22 @@ private:
     int m_margin = 0;      // pixels left and right of the line for ink that reaches past it
     int m_lineWidth = 0;   // pixels of the line, margins included
     int m_lineHeight = 0;  // rows of the line box and the spill above and below
-    int m_blockWidth = 3;
-    int m_blockHeight = 3;
-    int m_blockColumns = 0;
+    int m_targetTaken = 0; // line columns (from the left margin) whose picture is in the error
+    // The error's kernel: the reader's blur taken twice (a Gaussian sqrt(2) times as wide),
+    // one side of it from its centre.
+    std::vector<float> m_kernel;
+    int m_kernelRadius = 0;
+    float m_baseSelfEnergy = 0;
+    float m_markSelfEnergy[22] = {};
     std::vector<float> m_painted;
+    std::vector<float> m_target;
+    // The error (painted less aimed at) through the kernel, on every pixel of the line.
+    std::vector<float> m_residual;
     // The picture's darkness added up on each pixel of the line, and how many of its pixels
     // fell there (kept between rows so that a row allocates nothing).
     std::vector<float> m_pictureSum;
     std::vector<float> m_pictureCount;
-    std::vector<float> m_blockTarget;
-    std::vector<float> m_blockPainted;
-    std::vector<float> m_blockPixels;
+    std::vector<float> m_change;
+    std::vector<float> m_spread;
     std::vector<unsigned char> m_rowScratch;
 };
