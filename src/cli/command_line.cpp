@@ -235,13 +235,18 @@ std::vector<OptionEntry> OptionEntries()
                  Fail(option + ": " + Quoted(value) + " is not a target (expected " +
                       Joined(TargetNames(), ", ", " or ") + ", or a number of characters)");
          }},
-        {0, "--fit-font", Joined(FontProfileNames(), "|", "|"),
-         "fit Photo and Black and white to where the marks land in that\nplace's font, in cells of its proportions",
+        {0, "--fit-font", Joined(FontProfileNames(), "|", "|") + "|none",
+         "fit Photo and Black and white to where the marks land in that\nplace's font, in cells of its "
+         "proportions (by default the --target's\nfont, a page's for anywhere); none: on the grid alone",
          [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.noFontFit = value == "none";
+             o.settings.fontProfile.reset();
+             if (o.noFontFit)
+                 return;
              const FontProfileSetting* profile = FindFontProfile(value);
              if (profile == nullptr)
                  Fail(option + ": " + Quoted(value) + " is not a font profile (expected " +
-                      Joined(FontProfileNames(), ", ", " or ") + ")");
+                      Joined(FontProfileNames(), ", ", ", ") + " or none)");
              o.settings.fontProfile = profile->id;
          }},
         {0, "--box", "K", "write box K of the target alone, as text",
@@ -344,6 +349,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     // A place that shows light text on dark gets the art inverted where the reading can.
     if (result.options.dark.value_or(settings.target.darkByDefault) && settings.reading != PictureReading::AsDrawn)
         settings.invert = true;
+    if (!result.options.noFontFit)
+        FitInThePlacesFont(settings);
     if (images.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
     if (images.size() > 1)

@@ -22,6 +22,8 @@ struct CliOptions {
     long box = 0;
     // --dark or --no-dark; unset: as the paste target shows text.
     std::optional<bool> dark;
+    // --fit-font none: Photo and Black and white fitted on the grid alone, in no font.
+    bool noFontFit = false;
     bool quiet = false;
 };
 

@@ -40,3 +40,9 @@ bool MakeTheSameArt(const RunSettings& a, const RunSettings& b)
            a.blockMode == b.blockMode && a.splitLines == b.splitLines &&
            (!a.splitLines || a.splitMaximum == b.splitMaximum) && SameTarget(a.target, b.target);
 }
+
+void FitInThePlacesFont(RunSettings& settings)
+{
+    if (settings.reading != PictureReading::AsDrawn && !settings.fontProfile)
+        settings.fontProfile = settings.target.profile;
+}

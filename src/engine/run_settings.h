@@ -116,6 +116,10 @@ struct RunSettings : PictureSettings {
     PasteTarget target = kPasteTargets[0];
 };
 
+// Photo and Black and white are fitted in the font of the place the art is pasted into (a
+// page's for Anywhere and a number of characters) unless a font was chosen for them.
+void FitInThePlacesFont(RunSettings& settings);
+
 // True when runs with `a` and with `b` make the same art of the same picture: every
 // setting but the preview's is the same (the split maximum counts only when splitting).
 bool MakeTheSameArt(const RunSettings& a, const RunSettings& b);

@@ -35,6 +35,7 @@ RunSettings RunSettingsOf(const PanelState& state)
         settings.target = CustomPasteTarget(state.customCharacters);
     else if (state.target >= 0 && state.target < kCustomTargetIndex)
         settings.target = kPasteTargets[state.target];
+    FitInThePlacesFont(settings);
     return settings;
 }
 
@@ -44,7 +45,7 @@ GridSize EstimatedGrid(int pictureWidth, int pictureHeight, const PictureSetting
         const wxSize scaled = ScaledPictureSize(pictureWidth, pictureHeight, settings);
         return GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
     }
-    const CellSteps steps = ComputeCellSteps(settings.gridWidth, settings.gridHeight);
+    const CellSteps steps = CellStepsFor(settings);
     return GridSize{pictureWidth / steps.horizontal, pictureHeight / steps.vertical};
 }
 

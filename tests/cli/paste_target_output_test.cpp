@@ -47,6 +47,7 @@ TEST(TargetOutput, BoxesFitAndBoxKIsWrittenAlone)
     settings.reading = PictureReading::Photo;
     settings.target = *FindPasteTarget("twitch");
     settings.columns = 40;
+    FitInThePlacesFont(settings);
     RunObserver quiet;
     const ConversionResult engine = ConvertPicture(picture.image, settings, 1, quiet);
     ASSERT_GT(engine.boxes.Count(), 2u);

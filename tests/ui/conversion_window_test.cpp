@@ -21,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include "engine/convert_picture.h"
+#include "engine/image_preparation.h"
 #include "output/web_control.h"
 #include "support/gui_test_util.h"
 #include "ui/art_bar.h"
@@ -326,8 +327,14 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
 
     ExpectIdleAfterRun();
     EXPECT_TRUE(frame->Runs().Art().complete);
+    // Photo's cells take the page font's proportions: 6 pixels wide, as the slider says, and
+    // as high as a line of that font is for the width of its characters.
+    const CellSteps steps = CellStepsFor(frame->PanelSettings());
+    EXPECT_EQ(steps.horizontal, 6);
+    EXPECT_GT(steps.vertical, 20);
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(),
-              "Resulting number of chars/lines:\nWidth: 400 root-chars/line\nHeight: 80 lines");
+              wxString::Format("Resulting number of chars/lines:\nWidth: 400 root-chars/line\nHeight: %d lines",
+                               1600 / steps.vertical));
     EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
 }
 

@@ -144,7 +144,7 @@ protected:
 
 TEST_F(PasteWindowTest, CopyKeysPutTheArtOrTheChosenBoxOnTheClipboardAsTheCommandLineWritesIt)
 {
-    const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(320, 160));
+    const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(480, 320));
     frame->PictureOptions().ChooseReading(PictureReading::Photo);
     frame->Art().ChooseTarget(kDiscordIndex);
     Calculate(picture);

@@ -250,6 +250,7 @@ TEST_F(PictureGroupTest, ChosenReadingIsShownAndConverted)
         }
 
         const wxString text = Calculate();
+        FitInThePlacesFont(settings);
         EXPECT_TRUE(text == Expected(settings));
         EXPECT_FALSE(text == previousText);
         // The pane still shows the reading after the run.
@@ -343,6 +344,7 @@ TEST_F(PictureGroupTest, RunReadsTheFullPictureNotTheViewCopy)
         frame->PictureOptions().ChooseReading(reading);
         RunSettings settings;
         settings.reading = reading;
+        FitInThePlacesFont(settings);
         const wxString text = Calculate();
         EXPECT_TRUE(text == Expected(settings, picture));
         EXPECT_FALSE(text == Expected(settings, frame->ViewPicture()));
