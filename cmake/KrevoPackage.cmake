@@ -25,6 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://krevo.org/image-creator/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The preview shows the art in DejaVu Sans, a font with the combining marks, whatever else
-# is installed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# is installed; art made for a chat or post is shown in that place's font (Noto Sans,
+# Roboto, Inter), which Debian packages.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core, fonts-roboto-unhinted, fonts-inter")
 include(CPack)

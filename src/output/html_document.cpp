@@ -38,26 +38,50 @@ const char fontFooter[] = "</font></body></html>";
 } // namespace
 
 namespace {
+// A look in a place's font sets the size in its body tag: no <font> element then.
+int FontElementSize(int fontSize, const DocumentLook& look)
+{
+    return look.place ? 0 : fontSize;
+}
+
+// The body start tag of a look in a place's font: that font first, then the preview's own
+// for a machine without it, at the place's size and line height.
+wxString PlaceBodyStart(const DocumentLook& look)
+{
+    const FontProfileSetting& place = kFontProfileSettings[static_cast<int>(*look.place)];
+    wxString families = wxString::Format("'%s'", place.family);
+    if (wxString(place.family) != "DejaVu Sans")
+        families += ",'DejaVu Sans'";
+    wxString style = wxString::Format("font-family:%s,Verdana;font-size:%gpx;line-height:%dpx;", families,
+                                      place.sizePx, place.lineHeightPx);
+    if (look.kind == DocumentLook::kDark)
+        style += "background-color:#313338;color:#dbdee1;";
+    return "  <body style=\"" + style + "\">";
+}
+
 // The header line: the font variant for any non-zero size (the template looked up as a
-// translatable message, then formatted), the plain variant for 0; the dark look has its
-// own body start tag.
-wxString DocumentHeader(int fontSize, DocumentLook look)
+// translatable message, then formatted), the plain variant for 0; the other looks have
+// their own body start tag.
+wxString DocumentHeader(int fontSize, const DocumentLook& look)
 {
     wxString header;
+    fontSize = FontElementSize(fontSize, look);
     if (fontSize == 0)
         header = plainHeader;
     else
         header.Printf(wxGetTranslation(fontHeaderTemplate), fontSize);
-    if (look == DocumentLook::Preview)
+    if (look.place)
+        header.Replace(lightBodyStart, PlaceBodyStart(look), false);
+    else if (look.kind == DocumentLook::kPreview)
         header.Replace(lightBodyStart, previewBodyStart, false);
-    else if (look == DocumentLook::Dark)
+    else if (look.kind == DocumentLook::kDark)
         header.Replace(lightBodyStart, darkBodyStart, false);
     return header;
 }
 
-const char* DocumentFooter(int fontSize)
+const char* DocumentFooter(int fontSize, const DocumentLook& look)
 {
-    return fontSize != 0 ? fontFooter : plainFooter;
+    return FontElementSize(fontSize, look) != 0 ? fontFooter : plainFooter;
 }
 } // namespace
 
@@ -66,7 +90,7 @@ wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize, Documen
     wxArrayString lines;
     lines.Add(DocumentHeader(fontSize, look));
     lines.Add(body);
-    lines.Add(DocumentFooter(fontSize));
+    lines.Add(DocumentFooter(fontSize, look));
     return lines;
 }
 
@@ -186,15 +210,15 @@ std::string HtmlDocumentStartUtf8(int fontSize, DocumentLook look)
     return bytes;
 }
 
-std::string HtmlDocumentEndUtf8(int fontSize)
+std::string HtmlDocumentEndUtf8(int fontSize, DocumentLook look)
 {
-    return std::string("\n") + DocumentFooter(fontSize) + "\n";
+    return std::string("\n") + DocumentFooter(fontSize, look) + "\n";
 }
 
 std::string BuildHtmlDocumentUtf8(const wxString& body, int fontSize, DocumentLook look)
 {
     const std::string start = HtmlDocumentStartUtf8(fontSize, look);
-    const std::string end = HtmlDocumentEndUtf8(fontSize);
+    const std::string end = HtmlDocumentEndUtf8(fontSize, look);
     const wxStringCharType* const bodyBegin = body.wx_str();
     const wxStringCharType* const bodyEnd = bodyBegin + body.length();
     std::string bytes;

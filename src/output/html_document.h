@@ -2,24 +2,54 @@
 // (already holding its own markup, never escaped) and a fixed footer. No window code here.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "engine/font_profile.h"
+
 // How the page looks: dark text on the browser's light ground in the font the document asks
 // for (the document that is saved and written by the command line); or, in the preview, in
 // a font every machine with the program has (DejaVu Sans before the document's Verdana, so
 // that the art keeps its proportions whatever else is installed), dark on light or light
-// on a dark ground, the way a chat with a dark theme shows the art.
-enum class DocumentLook {
-    Light,
-    Preview,
-    Dark,
+// on a dark ground, the way a chat with a dark theme shows the art. Art fitted in a place's
+// font is set in that font, size and line height (its colours as above), so that it keeps
+// the proportions it was fitted for.
+struct DocumentLook {
+    enum Kind : uint8_t { kLight, kPreview, kDark };
+    Kind kind = kLight;
+    std::optional<FontProfileId> place;
+
+    static const DocumentLook Light;
+    static const DocumentLook Preview;
+    static const DocumentLook Dark;
+
+    // This look with the text in the font of `fittedFor` (none: as the look sets it).
+    DocumentLook In(std::optional<FontProfileId> fittedFor) const
+    {
+        DocumentLook look = *this;
+        look.place = fittedFor;
+        return look;
+    }
 };
+inline const DocumentLook DocumentLook::Light{DocumentLook::kLight, std::nullopt};
+inline const DocumentLook DocumentLook::Preview{DocumentLook::kPreview, std::nullopt};
+inline const DocumentLook DocumentLook::Dark{DocumentLook::kDark, std::nullopt};
+inline bool operator==(const DocumentLook& a, const DocumentLook& b)
+{
+    return a.kind == b.kind && a.place == b.place;
+}
+inline bool operator!=(const DocumentLook& a, const DocumentLook& b)
+{
+    return !(a == b);
+}
 
 // The three lines header, body, footer. A non-zero font size (negative ones included)
-// wraps the body in <font size="N">...</font>; size 0 leaves it bare.
+// wraps the body in <font size="N">...</font>; size 0 leaves it bare, as does a look in a
+// place's font (which sets the size itself).
 wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize, DocumentLook look = DocumentLook::Light);
 
 // Appends `text` to `bytes` as UTF-8; a character that cannot be encoded (a lone
@@ -35,7 +65,7 @@ char* EncodeUtf8(const wxStringCharType* p, const wxStringCharType* end, char* o
 // The document bytes before the body (header line and its line end) and after it (the
 // body's line end, the footer line and its line end).
 std::string HtmlDocumentStartUtf8(int fontSize, DocumentLook look = DocumentLook::Light);
-std::string HtmlDocumentEndUtf8(int fontSize);
+std::string HtmlDocumentEndUtf8(int fontSize, DocumentLook look = DocumentLook::Light);
 
 // The bytes of the document file: every line followed by "\n", UTF-8 without a
 // byte-order mark. The start, the body and the end above, one after the other.

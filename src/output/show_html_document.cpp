@@ -66,7 +66,7 @@ wxString WriteTemporaryDocument(std::string_view bodyBytes, int fontSize, Docume
 {
     return WriteNewDocument([&](wxFFile& file) {
         return WriteAll(file, HtmlDocumentStartUtf8(fontSize, look)) && WriteAll(file, bodyBytes) &&
-               WriteAll(file, HtmlDocumentEndUtf8(fontSize));
+               WriteAll(file, HtmlDocumentEndUtf8(fontSize, look));
     });
 }
 

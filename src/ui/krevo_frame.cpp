@@ -535,7 +535,8 @@ void KrevoImgFrame::OnArtChanged()
 
 void KrevoImgFrame::ShowArtDocument(const wxString& body)
 {
-    ShowHtmlDocument(body, conversionSettings.previewFontSize, Browser, LookOf(m_artBar->DarkBackground()));
+    ShowHtmlDocument(body, conversionSettings.previewFontSize, Browser,
+                     LookOf(m_artBar->DarkBackground()).In(m_runs->Art().settings.fontProfile));
 }
 
 void KrevoImgFrame::ShowKeptArt()

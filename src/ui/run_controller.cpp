@@ -52,7 +52,7 @@ void RunController::Start(const wxImage& picture, const RunSettings& settings, c
     reports.searching = [this](unsigned run) { OnSearching(run); };
     reports.finished = [this](unsigned run, FinishedRun& finished) { OnFinished(run, finished); };
     m_run.reset(new RunWorker(m_window, ++m_runCount, picture, settings, conversionSettings.previewFontSize,
-                              m_calls.look(), std::move(reports)));
+                              m_calls.look().In(settings.fontProfile), std::move(reports)));
     m_calls.artChanged();
     m_calls.display.busyChanged();
 }
@@ -149,12 +149,6 @@ void RunController::OnFinished(unsigned run, FinishedRun& finished)
 
     m_calls.display.busyChanged();
     m_calls.display.fillGauge();
-    // With the preview, the engine's last document was the finished one; a look changed
-    // during the run is the document's to follow.
-    if (ended->Look() != m_calls.look())
-        m_calls.showBody(conversionSettings.outputText);
-    else if (!settings.showPreview)
-        m_calls.showDocument(finished.document);
     RunOutcome outcome;
     outcome.reading = settings.reading;
     outcome.markCount = result.markCount;
@@ -170,6 +164,13 @@ void RunController::OnFinished(unsigned run, FinishedRun& finished)
     m_calls.display.showStatus(RunStatus(outcome));
     result.boxes = std::move(outcome.boxes);
     Keep(settings, finished);
+    // With the preview, the engine's last document was the finished one; a look changed
+    // during the run is the document's to follow (shown once the art is kept: the look
+    // follows the kept art's font).
+    if (ended->Look() != m_calls.look().In(settings.fontProfile))
+        m_calls.showBody(conversionSettings.outputText);
+    else if (!settings.showPreview)
+        m_calls.showDocument(finished.document);
     m_calls.artChanged();
     if (result.lineTooLong)
         m_calls.showError(result.lineTooLongMessage, result.lineTooLongCaption);

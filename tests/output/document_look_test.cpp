@@ -53,6 +53,36 @@ TEST(DocumentLookTest, PreviewDocumentsDifferInTheBodyStyleOnly)
     }
 }
 
+// Art fitted in a place's font is shown in that font, size and line height, without the
+// <font> element (whose size would win), light or dark; the plain document it equals
+// in everything but the body's style.
+TEST(DocumentLookTest, ArtFittedForAPlaceIsSetInItsFontSizeAndLineHeight)
+{
+    const struct {
+        DocumentLook look;
+        std::string body;
+    } cases[] = {
+        {DocumentLook::Preview.In(FontProfileId::Discord),
+         R"(  <body style="font-family:'Noto Sans','DejaVu Sans',Verdana;font-size:16px;line-height:22px;">)"},
+        {DocumentLook::Dark.In(FontProfileId::Twitch),
+         R"(  <body style="font-family:'Inter','DejaVu Sans',Verdana;font-size:13px;line-height:20px;)"
+         R"(background-color:#313338;color:#dbdee1;">)"},
+        {DocumentLook::Preview.In(FontProfileId::Document),
+         R"(  <body style="font-family:'DejaVu Sans',Verdana;font-size:13px;line-height:15px;">)"},
+    };
+    const wxString art = wxString::FromUTF8(".\xCC\x81\xCD\xA0<br/>.<br/>");
+    const std::string plain = BuildHtmlDocumentUtf8(art, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        for (int fontSize : {2, 0, -3})
+            EXPECT_EQ(BuildHtmlDocumentUtf8(art, fontSize, c.look), WithBody(plain, c.body));
+        EXPECT_EQ(HtmlDocumentStartUtf8(2, c.look) + ".<br/>" + HtmlDocumentEndUtf8(2, c.look),
+                  BuildHtmlDocumentUtf8(".<br/>", 2, c.look));
+    }
+    EXPECT_NE(DocumentLook::Preview.In(FontProfileId::Discord), DocumentLook::Preview);
+    EXPECT_EQ(DocumentLook::Preview.In(std::nullopt), DocumentLook::Preview);
+}
+
 TEST(DocumentLookTest, FileWriterTakesTheLook)
 {
     krevo_test::ScopedTempDir dir;
