@@ -221,6 +221,8 @@ int RunCli(const CliOptions& options, CliStreams& io)
 
     // The document in pieces: start, body and end of the XHTML document when the body's
     // bytes are ready, or the whole document built from the text.
+    const DocumentLook look = SavedDocumentLook(
+        options.settings.fontProfile, options.dark.value_or(options.settings.target.darkByDefault));
     std::string whole;
     std::vector<std::string_view> pieces;
     std::string start, end;
@@ -229,11 +231,11 @@ int RunCli(const CliOptions& options, CliStreams& io)
         whole = DocumentBytes(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text);
         pieces = {whole};
     } else if (observer.BodyBytes(result.text, body)) {
-        start = HtmlDocumentStartUtf8(kPreviewFontSize);
-        end = HtmlDocumentEndUtf8(kPreviewFontSize);
+        start = HtmlDocumentStartUtf8(kPreviewFontSize, look);
+        end = HtmlDocumentEndUtf8(kPreviewFontSize, look);
         pieces = {start, body, end};
     } else {
-        whole = DocumentBytes(result.text, format);
+        whole = DocumentBytes(result.text, format, look);
         pieces = {whole};
     }
     if (toStandardOutput) {

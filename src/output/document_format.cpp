@@ -20,10 +20,10 @@ std::optional<DocumentFormat> FormatForPath(const std::string& path)
     return std::nullopt;
 }
 
-std::string DocumentBytes(const wxString& body, DocumentFormat format)
+std::string DocumentBytes(const wxString& body, DocumentFormat format, const DocumentLook& look)
 {
     if (format == DocumentFormat::Html)
-        return BuildHtmlDocumentUtf8(body, kPreviewFontSize);
+        return BuildHtmlDocumentUtf8(body, kPreviewFontSize, look);
     wxString text(body);
     text.Replace(wxT("<br/>"), wxT("\n"));
     if (!text.EndsWith(wxT("\n")))

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "output/html_document.h"
+
 enum class DocumentFormat {
     Html, // the XHTML document the window shows
     Text, // the body alone, every "<br/>" turned into a newline
@@ -18,4 +20,5 @@ std::optional<DocumentFormat> FormatForPath(const std::string& path);
 
 // The bytes of a document body in `format`, UTF-8: the XHTML document, or the text with
 // a newline after the last line too (a text stopped before its last line break gets one).
-std::string DocumentBytes(const wxString& body, DocumentFormat format);
+// `look` is the document's.
+std::string DocumentBytes(const wxString& body, DocumentFormat format, const DocumentLook& look = DocumentLook::Light);

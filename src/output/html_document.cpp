@@ -85,6 +85,13 @@ const char* DocumentFooter(int fontSize, const DocumentLook& look)
 }
 } // namespace
 
+DocumentLook SavedDocumentLook(std::optional<FontProfileId> fittedFor, bool dark)
+{
+    if (!fittedFor)
+        return DocumentLook::Light;
+    return (dark ? DocumentLook::Dark : DocumentLook::Light).In(fittedFor);
+}
+
 wxArrayString BuildHtmlDocumentLines(const wxString& body, int fontSize, DocumentLook look)
 {
     wxArrayString lines;

@@ -47,6 +47,11 @@ inline bool operator!=(const DocumentLook& a, const DocumentLook& b)
     return !(a == b);
 }
 
+// The look of a saved document: the plain light one, or for art fitted in a place's font,
+// that font, size and line height, in the colours the art was made for (`dark`: light text
+// on a dark ground), as the preview shows it.
+DocumentLook SavedDocumentLook(std::optional<FontProfileId> fittedFor, bool dark);
+
 // The three lines header, body, footer. A non-zero font size (negative ones included)
 // wraps the body in <font size="N">...</font>; size 0 leaves it bare, as does a look in a
 // place's font (which sets the size itself).

@@ -50,10 +50,10 @@ wxString AskSavePath(wxWindow* parent)
     return PathWithExtension(dialog.GetPath(), dialog.GetFilterIndex());
 }
 
-SavedArt SaveArtAs(const wxString& path, const wxString& body)
+SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look)
 {
     SavedArt saved;
-    const std::string problem = SaveDocument(path.utf8_string(), body);
+    const std::string problem = SaveDocument(path.utf8_string(), body, look);
     if (!problem.empty()) {
         saved.status = wxString::Format(_("The art was not saved: %s"), wxString::FromUTF8(problem));
         return saved;

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "engine/paste_target.h"
+#include "output/html_document.h"
 
 class wxWindow;
 
@@ -29,14 +30,14 @@ wxString PathWithExtension(const wxString& path, int filterIndex);
 // chosen), empty when it was cancelled.
 wxString AskSavePath(wxWindow* parent);
 
-// Writes the art whose document body is `body` to `path`, as text or as the document by
-// the name's extension. `status` says where it went or, when `saved` is false, what went
+// Writes the art whose document body is `body` to `path`, as text or as the document (of
+// the look `look`) by the name's extension. `status` says where it went or, when `saved` is false, what went
 // wrong.
 struct SavedArt {
     bool saved = false;
     wxString status;
 };
-SavedArt SaveArtAs(const wxString& path, const wxString& body);
+SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look);
 
 // What the status bar says after Copy put `utf8` on the clipboard: the box chosen (0: the
 // whole art) of `boxes`, and the characters copied.

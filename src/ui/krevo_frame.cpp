@@ -566,7 +566,9 @@ void KrevoImgFrame::CopyArt()
 
 void KrevoImgFrame::SaveArt(const wxString& path)
 {
-    const SavedArt saved = SaveArtAs(path, conversionSettings.outputText);
+    const SavedArt saved = SaveArtAs(
+        path, conversionSettings.outputText,
+        SavedDocumentLook(m_runs->Art().settings.fontProfile, m_artBar->DarkBackground()));
     StatusBar1->SetStatusText(saved.status, 0);
     if (!saved.saved)
         ShowErrorMessage(saved.status, _("Save As"));

@@ -106,6 +106,43 @@ TEST(TargetOutput, ALineTooLongNamesTheColumnsThatFitAndKeepsEveryLine)
     EXPECT_EQ(fitted.exitCode, 0) << fitted.err;
 }
 
+// A document of art fitted in a place's font is set in that font, size and line height, in
+// the place's colours unless told otherwise; As drawn (fitted in no font) keeps the plain
+// document whatever the target.
+TEST(TargetOutput, DocumentOfFittedArtCarriesThePlacesStyle)
+{
+    const Picture picture;
+    const struct {
+        std::vector<std::string> options;
+        std::string style; // of the body; empty: the plain document's
+    } cases[] = {
+        {{"--photo", "--target", "discord"},
+         "font-family:'Noto Sans','DejaVu Sans',Verdana;font-size:16px;line-height:22px;"
+         "background-color:#313338;color:#dbdee1;"},
+        {{"--photo", "--target", "discord", "--no-dark"},
+         "font-family:'Noto Sans','DejaVu Sans',Verdana;font-size:16px;line-height:22px;"},
+        {{"--bw", "--target", "bluesky"}, "font-family:'Inter','DejaVu Sans',Verdana;font-size:15px;line-height:20px;"},
+        {{"--photo"}, "font-family:'DejaVu Sans',Verdana;font-size:13px;line-height:15px;"},
+        {{"--target", "discord"}, ""},
+        {{"--photo", "--fit-font", "none"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-q", "--format", "html", picture.path});
+        const ProcessResult r = RunProgram(args);
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] + " " + args[2] : ""));
+        EXPECT_EQ(r.exitCode == 0 || r.exitCode == 3, true) << r.err;
+        const std::string plainStart = "<body style=\"font-family:Verdana;font-size:6px;\"><font size=\"2\">";
+        if (c.style.empty()) {
+            EXPECT_NE(r.out.find(plainStart), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(r.out.find("<body style=\"" + c.style + "\">\n"), std::string::npos) << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.find("<font"), std::string::npos);
+        EXPECT_NE(r.out.find("</body></html>\n"), std::string::npos);
+    }
+}
+
 TEST(ChosenFormat, FollowsTheAskTheExtensionThenTheTerminal)
 {
     struct Case {
