@@ -36,7 +36,10 @@ StackOffset FollowingOffset(const MeasuredFontProfile& profile, const int* marks
     if (side == MarkSide::None)
         return offset;
     for (int j = count - 1; j >= 0; --j) {
-        if (profile.marks[marks[j]].side != side)
+        // A mark the font does not place `mark` on is passed over, as shaping passes over
+        // marks of another attachment class: `mark` stands on the base or on a mark before.
+        if (profile.marks[marks[j]].side != side ||
+            (profile.followShiftX[marks[j]][mark] == 0 && profile.followShiftY[marks[j]][mark] == 0))
             continue;
         offset.x = offsets[j].x + profile.followShiftX[marks[j]][mark];
         offset.y = offsets[j].y + profile.followShiftY[marks[j]][mark];

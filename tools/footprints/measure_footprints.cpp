@@ -239,6 +239,13 @@ std::string Tables(const std::vector<ProfileMeasure>& profiles)
     return out.str();
 }
 
+std::string Hex(int codePoint)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", codePoint);
+    return text;
+}
+
 // How well "a mark follows the mark before it on its side by that mark's shift" predicts
 // where shaping really puts the marks of random stacks: the mean and largest distance in pixels.
 void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
@@ -247,6 +254,7 @@ void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
     std::mt19937 random(7);
     double total = 0, largest = 0;
     int count = 0;
+    std::string worst; // the stack of the largest error, its marks in the order placed
     for (int trial = 0; trial < 60; ++trial) {
         const int depth = 2 + static_cast<int>(random() % 5);
         std::string text = ".";
@@ -266,7 +274,8 @@ void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
             if (m.sides[mark] == MarkSide::None)
                 continue;
             for (int j = k - 1; j >= 0; --j) {
-                if (m.sides[stack[j]] != m.sides[mark])
+                if (m.sides[stack[j]] != m.sides[mark] ||
+                    (m.shiftX[stack[j]][mark] == 0 && m.shiftY[stack[j]][mark] == 0))
                     continue;
                 offsetX[k] = offsetX[j] + m.shiftX[stack[j]][mark];
                 offsetY[k] = offsetY[j] + m.shiftY[stack[j]][mark];
@@ -276,11 +285,18 @@ void ReportStackModel(const GlyphDrawer& drawer, const ProfileMeasure& m)
             const GlyphPlace real = measurer.PlaceOf(text, alone.glyph, occurrence);
             const double distance = std::hypot(real.x - (alone.x + offsetX[k]), real.y - (alone.y + offsetY[k]));
             total += distance;
-            largest = std::max(largest, distance);
+            if (distance > largest) {
+                largest = distance;
+                worst.clear();
+                for (int j = 0; j < depth; ++j)
+                    worst += (j == k ? " [U+" : " U+") + Hex(GlyphFootprintMark(stack[j])) + (j == k ? "]" : "");
+            }
             ++count;
         }
     }
     std::printf("  stacking model on 60 random stacks: mean error %.2f px, largest %.2f px\n", total / count, largest);
+    if (largest > 0)
+        std::printf("  largest on the stack%s\n", worst.c_str());
 }
 
 void Report(const GlyphDrawer& drawer, const ProfileMeasure& m)
