@@ -4,6 +4,7 @@
 // page measured:
 //   - SNAPSHOT: the page as loaded;
 //   - SPREAD: the same page with its lines moved apart (a line height of kSpread lines), so
+//     (where the preview draws the art as a picture, the text laid over it, shown instead)
 //     that the ink of each line can be told from its neighbours'.
 // Requests come one a line on standard input, "DOCUMENT<TAB>SNAPSHOT<TAB>SPREAD"; each
 // answer is one line on standard output:
@@ -33,11 +34,13 @@
 namespace {
 constexpr int kSpread = 8;
 
-// Measures the lines of the art: the text nodes of the <font> element (or the body),
-// each line ended by a <br/>. Returns JSON.
+// Measures the lines of the art: the text nodes of the <font> element (or, where the
+// preview draws the art as a picture, of the text laid over it; or of the body), each line
+// ended by a <br/>. Returns JSON; the colour of text laid over a drawing (transparent) is
+// the page's.
 const char kMeasureLines[] = R"JS(
 (function () {
-  var font = document.getElementsByTagName('font')[0] || document.body;
+  var font = document.getElementsByTagName('font')[0] || document.querySelector('body > span') || document.body;
   var range = document.createRange();
   var line = 0, found = [], first = null;
   for (var n = font.firstChild; n; n = n.nextSibling) {
@@ -52,7 +55,8 @@ const char kMeasureLines[] = R"JS(
   }
   var style = getComputedStyle(font), body = getComputedStyle(document.body);
   return JSON.stringify({lines: found, rows: line, first: first || '.',
-    fontSize: parseFloat(style.fontSize), color: style.color, background: body.backgroundColor});
+    fontSize: parseFloat(style.fontSize), color: style.color == 'rgba(0, 0, 0, 0)' ? body.color : style.color,
+    background: body.backgroundColor});
 })()
 )JS";
 
@@ -334,7 +338,11 @@ private:
         const long spread = std::lround(kSpread * m_pitch);
         std::ostringstream script;
         script << "(function () {"
-                  "  var font = document.getElementsByTagName('font')[0] || document.body;"
+                  "  var font = document.getElementsByTagName('font')[0] ||"
+                  "             document.querySelector('body > span') || document.body;"
+                  // A drawing cannot move its lines apart: the spread page shows the text.
+                  "  var drawing = document.querySelector('img');"
+                  "  if (drawing) { drawing.style.display = 'none'; font.style.color = 'inherit'; }"
                   "  var span = document.createElement('span');"
                   "  span.textContent = '"
                << run

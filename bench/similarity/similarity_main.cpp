@@ -26,10 +26,12 @@
 #include "art_text.h"
 #include "bench_modes.h"
 #include "bench_table.h"
+#include "cli/command_line.h"
 #include "converter_run.h"
 #include "engine/image_preparation.h"
 #include "engine/run_settings.h"
 #include "montage.h"
+#include "output/art_drawing.h"
 #include "output/html_document.h"
 #include "target_renderer.h"
 #include "pasted_boxes.h"
@@ -78,37 +80,36 @@ std::vector<fs::path> PngFiles(const fs::path& dir)
     return files;
 }
 
-// The cell grid the converter's arguments give: the grid settings, the font profile the
-// marks are fitted to (its cells take the font's proportions) and the border option.
-CellGrid GridOf(const BenchMode& mode, const std::vector<std::string>& args)
+// The cell grid the converter's arguments give, read by the converter's own parser: the
+// grid settings, the font the marks are fitted in (its cells take the font's proportions)
+// and the border.
+CellGrid GridOf(std::vector<std::string> args)
 {
-    PictureSettings settings;
-    settings.gridWidth = OptionValue(mode, "--width", static_cast<int>(kGridRange.maximum));
-    settings.gridHeight = OptionValue(mode, "--height", static_cast<int>(kGridRange.maximum));
-    for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--fit-font") {
-            if (const FontProfileSetting* profile = FindFontProfile(args[i + 1]))
-                settings.fontProfile = profile->id;
-        }
-    }
+    args.push_back("picture.png");
+    const RunSettings settings = ParseCommandLine(args).options.settings;
     const CellSteps steps = CellStepsFor(settings);
     CellGrid grid;
     grid.stepX = steps.horizontal;
     grid.stepY = steps.vertical;
-    grid.margin = HasOption(mode, "--no-border") ? 0 : 10;
+    grid.margin = settings.border ? 10 : 0;
     return grid;
 }
 
 // The document the converter wrote, as the window's preview shows the same art: the body
-// (its second line) in the preview's own look.
+// (its second line) in the preview's own look, drawn as the preview draws art fitted in
+// the page's font (the converter's document then names that font's line height).
 std::string AsThePreviewShowsIt(const std::string& document)
 {
     const size_t first = document.find('\n');
     const size_t second = first == std::string::npos ? first : document.find('\n', first + 1);
     if (second == std::string::npos)
         return document;
-    const wxString body = wxString::FromUTF8(document.substr(first + 1, second - first - 1));
-    return BuildHtmlDocumentUtf8(body, kPreviewFontSize, DocumentLook::Preview);
+    const std::string header = document.substr(0, first);
+    DocumentLook look = DocumentLook::Preview;
+    if (header.find("line-height:") != std::string::npos)
+        look = look.In(FontProfileId::Document);
+    return PreviewDocumentUtf8(std::string_view(document).substr(first + 1, second - first - 1), kPreviewFontSize,
+                               look);
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -212,7 +213,7 @@ struct Bench {
         }
         // The converter leaves out blank rows at the end (the border below): they show as
         // empty lines all the same.
-        const CellGrid grid = GridOf(mode, ConverterArgs(mode, profile));
+        const CellGrid grid = GridOf(ConverterArgs(mode, profile));
         while (static_cast<int>(rows.size()) < grid.Rows(grey.height))
             rows.emplace_back();
         size_t widest = 0;

@@ -29,8 +29,8 @@ const char fontHeaderTemplate[] = KREVO_DOCUMENT_HEADER_START "<font size=\"%i\"
 // adds the colours of a dark chat.
 const char lightBodyStart[] = KREVO_LIGHT_BODY_START;
 const char previewBodyStart[] = "  <body style=\"font-family:'DejaVu Sans',Verdana;font-size:6px;\">";
-const char darkBodyStart[] = "  <body style=\"font-family:'DejaVu Sans',Verdana;font-size:6px;"
-                             "background-color:#313338;color:#dbdee1;\">";
+constexpr PageColours kLightColours{0x000000, 0xFFFFFF};
+constexpr PageColours kDarkColours{0xDBDEE1, 0x313338};
 #undef KREVO_LIGHT_BODY_START
 
 const char plainFooter[] = "</body></html>";
@@ -38,6 +38,12 @@ const char fontFooter[] = "</font></body></html>";
 } // namespace
 
 namespace {
+// The style that gives the dark look its colours.
+wxString DarkColoursStyle()
+{
+    return wxString::Format("background-color:#%06x;color:#%06x;", kDarkColours.ground, kDarkColours.text);
+}
+
 // A look in a place's font sets the size in its body tag: no <font> element then.
 int FontElementSize(int fontSize, const DocumentLook& look)
 {
@@ -55,7 +61,7 @@ wxString PlaceBodyStart(const DocumentLook& look)
     wxString style = wxString::Format("font-family:%s,Verdana;font-size:%gpx;line-height:%dpx;", families,
                                       place.sizePx, place.lineHeightPx);
     if (look.kind == DocumentLook::kDark)
-        style += "background-color:#313338;color:#dbdee1;";
+        style += DarkColoursStyle();
     return "  <body style=\"" + style + "\">";
 }
 
@@ -75,7 +81,7 @@ wxString DocumentHeader(int fontSize, const DocumentLook& look)
     else if (look.kind == DocumentLook::kPreview)
         header.Replace(lightBodyStart, previewBodyStart, false);
     else if (look.kind == DocumentLook::kDark)
-        header.Replace(lightBodyStart, darkBodyStart, false);
+        header.Replace(lightBodyStart, wxString(previewBodyStart).BeforeLast('"') + DarkColoursStyle() + "\">", false);
     return header;
 }
 
@@ -84,6 +90,11 @@ const char* DocumentFooter(int fontSize, const DocumentLook& look)
     return FontElementSize(fontSize, look) != 0 ? fontFooter : plainFooter;
 }
 } // namespace
+
+PageColours ColoursOf(const DocumentLook& look)
+{
+    return look.kind == DocumentLook::kDark ? kDarkColours : kLightColours;
+}
 
 DocumentLook SavedDocumentLook(std::optional<FontProfileId> fittedFor, bool dark)
 {

@@ -47,6 +47,14 @@ inline bool operator!=(const DocumentLook& a, const DocumentLook& b)
     return !(a == b);
 }
 
+// The colours of a look, as 0xRRGGBB: a dark look's light text on its dark ground, or the
+// browser's black on white.
+struct PageColours {
+    uint32_t text;
+    uint32_t ground;
+};
+PageColours ColoursOf(const DocumentLook& look);
+
 // The look of a saved document: the plain light one, or for art fitted in a place's font,
 // that font, size and line height, in the colours the art was made for (`dark`: light text
 // on a dark ground), as the preview shows it.

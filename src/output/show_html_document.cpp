@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "output/art_drawing.h"
 #include "output/html_document.h"
 #include "output/web_control.h"
 
@@ -46,8 +47,17 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
     const wxString path = wxFileName::CreateTempFileName("KrevoImg-");
     // When this fails the control is shown the empty file created above (or nothing at
     // all when there is no name); either way the caller is told nothing.
-    if (!path.empty())
-        WriteHtmlDocumentFile(path, body, fontSize, look);
+    if (!path.empty()) {
+        if (look.place) {
+            wxFFile file(path, "wb");
+            std::string bytes;
+            AppendUtf8(bytes, body);
+            if (file.IsOpened())
+                WriteAll(file, PreviewDocumentUtf8(bytes, fontSize, look));
+        } else {
+            WriteHtmlDocumentFile(path, body, fontSize, look);
+        }
+    }
     // The control reads the document before OpenLocation returns, so the file can go
     // right after.
     if (control)
@@ -58,12 +68,20 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
 
 wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look)
 {
+    if (look.place) {
+        std::string bytes;
+        AppendUtf8(bytes, body);
+        return WriteTemporaryDocument(std::string_view(bytes), fontSize, look);
+    }
     return WriteNewDocument(
         [&](wxFFile& file) { return WriteAll(file, BuildHtmlDocumentUtf8(body, fontSize, look)); });
 }
 
 wxString WriteTemporaryDocument(std::string_view bodyBytes, int fontSize, DocumentLook look)
 {
+    if (look.place)
+        return WriteNewDocument(
+            [&](wxFFile& file) { return WriteAll(file, PreviewDocumentUtf8(bodyBytes, fontSize, look)); });
     return WriteNewDocument([&](wxFFile& file) {
         return WriteAll(file, HtmlDocumentStartUtf8(fontSize, look)) && WriteAll(file, bodyBytes) &&
                WriteAll(file, HtmlDocumentEndUtf8(fontSize, look));

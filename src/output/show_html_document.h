@@ -15,7 +15,8 @@ class KrevoWebControl;
 // Writes the document for `body` (font variant for a non-zero `fontSize`, plain for 0) to
 // a new file "KrevoImg-..." in the temporary directory, tells `control` to open it
 // (nothing is opened without a control) and removes the file before returning. Failures
-// are not reported. `look` chooses the page's colours.
+// are not reported. `look` chooses the page's colours; art fitted in a place's font is
+// drawn as that place shows it (PreviewDocumentUtf8), here and in the writers below.
 void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, DocumentLook look = DocumentLook::Light);
 
 // Writes the document for `body` to a new file "KrevoImg-..." in the temporary directory

@@ -1,0 +1,229 @@
+#include "output/art_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <cairo.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+namespace {
+
+template <typename T, void (*Release)(T*)>
+struct Releaser {
+    void operator()(T* p) const
+    {
+        if (p != nullptr)
+            Release(p);
+    }
+};
+void ReleaseObject(void* object)
+{
+    g_object_unref(object);
+}
+template <typename T>
+using GObjectHandle = std::unique_ptr<T, Releaser<void, ReleaseObject>>;
+using SurfaceHandle = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo_surface_destroy>>;
+using ContextHandle = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
+using FontHandle = std::unique_ptr<PangoFontDescription, Releaser<PangoFontDescription, pango_font_description_free>>;
+
+void SetColour(cairo_t* cr, uint32_t rgb)
+{
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+void AppendCodePoint(std::string& out, uint32_t c)
+{
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The character reference at the start of `text` ("&amp;", "&#160;", "&#xA0;"), appended to
+// `out`; returns its length, or 0 when `text` starts with no reference known here.
+size_t TakeReference(std::string_view text, std::string& out)
+{
+    const size_t end = text.find(';');
+    if (end == std::string_view::npos || end > 10)
+        return 0;
+    const std::string_view name = text.substr(1, end - 1);
+    static const struct {
+        std::string_view name;
+        char character;
+    } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& named : kNamed) {
+        if (name == named.name) {
+            out += named.character;
+            return end + 1;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string digits(name.substr(hex ? 2 : 1));
+    char* stop = nullptr;
+    const unsigned long value = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
+    if (digits.empty() || stop == nullptr || *stop != '\0')
+        return 0;
+    AppendCodePoint(out, static_cast<uint32_t>(std::min<unsigned long>(value, 0x110000)));
+    return end + 1;
+}
+
+void Base64Append(std::string& out, const std::string& bytes)
+{
+    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    out += encoded;
+    g_free(encoded);
+}
+
+cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+std::vector<std::string> BodyLines(std::string_view body)
+{
+    std::vector<std::string> lines(1);
+    size_t i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        if (c == '<') {
+            const size_t close = body.find('>', i);
+            const std::string_view tag = body.substr(i, close == std::string_view::npos ? body.size() - i : close - i + 1);
+            if (tag == "<br/>" || tag == "<br />" || tag == "<br>")
+                lines.emplace_back();
+            i += tag.size();
+            continue;
+        }
+        if (c == '&') {
+            const size_t taken = TakeReference(body.substr(i), lines.back());
+            if (taken > 0) {
+                i += taken;
+                continue;
+            }
+        }
+        if (c != '\n' && c != '\r')
+            lines.back() += c;
+        ++i;
+    }
+    // The text after the last line break is a line only when there is some.
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+std::optional<DrawnArt> DrawArt(const std::vector<std::string>& lines, const DocumentLook& look)
+{
+    if (!look.place)
+        return std::nullopt;
+    const FontProfileSetting& place = kFontProfileSettings[static_cast<int>(*look.place)];
+    const long long gridHeight = static_cast<long long>(lines.size()) * place.lineHeightPx;
+    if ((gridHeight + 2 * kDrawingMargin) * (2 * kDrawingMargin + 1) > kMostDrawnPixels)
+        return std::nullopt;
+
+    // A font map of its own: drawings may be made on several threads at once.
+    GObjectHandle<PangoFontMap> fontMap(pango_cairo_font_map_new());
+    GObjectHandle<PangoContext> context(pango_font_map_create_context(fontMap.get()));
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context.get(), options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+
+    // The place's font, then the preview's own for a machine without it.
+    FontHandle font(pango_font_description_new());
+    const std::string families = std::string(place.family) + ",DejaVu Sans";
+    pango_font_description_set_family(font.get(), families.c_str());
+    pango_font_description_set_absolute_size(font.get(), place.sizePx * PANGO_SCALE);
+    PangoFontMetrics* metrics = pango_context_get_metrics(context.get(), font.get(), nullptr);
+    const double ascent = std::round(pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE));
+    const double descent = std::round(pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE));
+    pango_font_metrics_unref(metrics);
+    // CSS shares the line box's extra height (the leading) above and below the text.
+    const double baseline = std::floor((place.lineHeightPx - (ascent + descent)) / 2) + ascent;
+
+    std::vector<GObjectHandle<PangoLayout>> layouts;
+    layouts.reserve(lines.size());
+    int widest = 0;
+    for (const std::string& line : lines) {
+        layouts.emplace_back(pango_layout_new(context.get()));
+        PangoLayout* layout = layouts.back().get();
+        pango_layout_set_font_description(layout, font.get());
+        pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+        int width = 0;
+        pango_layout_get_size(layout, &width, nullptr);
+        widest = std::max(widest, width);
+    }
+    DrawnArt art;
+    art.width = static_cast<int>(std::ceil(widest / double(PANGO_SCALE))) + 2 * kDrawingMargin;
+    art.height = static_cast<int>(gridHeight) + 2 * kDrawingMargin;
+    if (static_cast<long long>(art.width) * art.height > kMostDrawnPixels)
+        return std::nullopt;
+
+    const PageColours colours = ColoursOf(look);
+    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, art.width, art.height));
+    {
+        ContextHandle cr(cairo_create(surface.get()));
+        SetColour(cr.get(), colours.ground);
+        cairo_paint(cr.get());
+        SetColour(cr.get(), colours.text);
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            PangoLayout* layout = layouts[i].get();
+            const double top = kDrawingMargin + static_cast<double>(i) * place.lineHeightPx;
+            cairo_move_to(cr.get(), kDrawingMargin,
+                          top + baseline - pango_layout_get_baseline(layout) / double(PANGO_SCALE));
+            pango_cairo_show_layout(cr.get(), layout);
+        }
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+            return std::nullopt;
+    }
+    if (cairo_surface_write_to_png_stream(surface.get(), AppendPng, &art.png) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return art;
+}
+
+std::string PreviewDocumentUtf8(std::string_view bodyBytes, int fontSize, const DocumentLook& look)
+{
+    const std::string start = HtmlDocumentStartUtf8(fontSize, look);
+    const std::string end = HtmlDocumentEndUtf8(fontSize, look);
+    std::optional<DrawnArt> drawn;
+    if (look.place)
+        drawn = DrawArt(BodyLines(bodyBytes), look);
+    if (!drawn) {
+        std::string document;
+        document.reserve(start.size() + bodyBytes.size() + end.size());
+        return document.append(start).append(bodyBytes).append(end);
+    }
+    std::string document = start;
+    // The picture at the page's corner, beneath the text (the body's margin, 8 px in every
+    // browser, is the drawing's margin), and the text, transparent, on its grid.
+    document += "<img alt=\"\" style=\"position:absolute;left:0;top:0;z-index:-1;\" width=\"" +
+                std::to_string(drawn->width) + "\" height=\"" + std::to_string(drawn->height) +
+                "\" src=\"data:image/png;base64,";
+    Base64Append(document, drawn->png);
+    document += "\"/><span style=\"color:transparent;\">";
+    document.append(bodyBytes);
+    document += "</span>";
+    return document.append(end);
+}
