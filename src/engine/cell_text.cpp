@@ -84,7 +84,8 @@ GridCellWriter::GridCellWriter(const CellSource& cells, const PictureRules& rule
         tone.blackAndWhite = rules.reading == PictureReading::BlackAndWhite;
         tone.luminanceLimit = rules.luminanceLimit;
         m_profileFit =
-            std::make_unique<ProfileFitRows>(cells, rules.steps, *rules.profile, tone, rules.markCost, rules.mostMarks);
+            std::make_unique<ProfileFitRows>(cells, rules.steps, *rules.profile, tone, rules.markCost, rules.mostMarks,
+                                             rules.lineTarget);
     } else if (rules.reading == PictureReading::Photo) {
         m_bestFit = std::make_unique<BestFitRows>(cells, rules.invert, rules.markCost);
     }

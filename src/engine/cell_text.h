@@ -62,6 +62,8 @@ struct PictureRules {
     const MeasuredFontProfile* profile = nullptr;
     CellSteps steps{0, 0};
     int mostMarks = kMostMarksOnABase;
+    // Where the lines are pasted (with a profile): each line fits what it takes.
+    PasteTarget lineTarget = kPasteTargets[0];
 };
 
 // The rules for `settings` on the picture `cells` reads (the automatic threshold of Black

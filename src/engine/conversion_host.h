@@ -23,6 +23,9 @@ struct ConversionOptions : PictureSettings {
     // Count the fully dark cells (RunState::cellTally) whether or not speed mode tests
     // cells anyway: the window asks, to see whether a run came out mostly solid.
     bool countSolidCells = false;
+    // Where the lines are pasted: art fitted in a font shares out the marks of a line so that
+    // the line fits what the place takes.
+    PasteTarget target = kPasteTargets[0];
 };
 
 struct ConversionProgress {

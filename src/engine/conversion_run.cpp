@@ -137,6 +137,7 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     const CellSource cells(working.image, margin, margin, margin);
     PictureRules rules = PictureRulesFor(options, working.image);
     rules.countSolidCells = options.countSolidCells;
+    rules.lineTarget = options.target;
     if (parallel) {
         RunRowsInParallel(cells, rules, options, host, state, arriving);
         if (arriving && arriving->Failed())

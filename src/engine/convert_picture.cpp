@@ -73,6 +73,7 @@ ConversionOptions OptionsFor(const RunSettings& settings)
 {
     ConversionOptions options;
     static_cast<PictureSettings&>(options) = settings;
+    options.target = settings.target;
     return options;
 }
 

@@ -21,14 +21,16 @@ constexpr float kCostScale = 0.25f;
 } // namespace
 
 ProfileFitRows::ProfileFitRows(const CellSource& cells, const CellSteps& steps, const MeasuredFontProfile& profile,
-                               const ProfileFitTone& tone, float markCost, int mostMarks)
+                               const ProfileFitTone& tone, float markCost, int mostMarks,
+                               const PasteTarget& lineTarget)
     : m_cells(cells), m_steps(steps), m_profile(profile), m_tone(tone), m_darkness(tone.invert),
       // The cost is set for cells of 6 x 20 pixels of the picture: here it is paid on the
       // pixels of the drawn cell.
       m_markCost(markCost * kCostScale * static_cast<float>(profile.advance[0] * profile.lineHeight / 120.0)),
-      m_mostMarks(std::clamp(mostMarks, 0, kMostMarksOnABase))
+      m_mostMarks(std::clamp(mostMarks, 0, kMostMarksOnABase)), m_lineTarget(lineTarget)
 {
     const int cellsInRow = cells.Width() > 0 ? (cells.Width() + steps.horizontal - 1) / steps.horizontal : 0;
+    m_cellsInRow = cellsInRow;
     const double widest = *std::max_element(std::begin(profile.advance), std::end(profile.advance));
     m_margin = kSideMargin;
     m_lineWidth = static_cast<int>(std::ceil(cellsInRow * widest)) + 2 * m_margin;
@@ -85,6 +87,9 @@ void ProfileFitRows::BeginRow(int y)
     std::fill(m_painted.begin(), m_painted.end(), 0.0f);
     std::fill(m_residual.begin(), m_residual.end(), 0.0f);
     m_targetTaken = 0;
+    m_cellsLeft = m_cellsInRow;
+    for (int i = 0; i < m_lineTarget.limitCount; ++i)
+        m_lineLeft[i] = m_lineTarget.limits[i].maximum;
 
     // The picture box-resized onto the line: every picture pixel goes to the line pixel it
     // falls in, and each line pixel aims at the mean of those.
@@ -214,6 +219,36 @@ float ProfileFitRows::Paint(const uint8_t* ink, int left, int top, int width, in
     return -(2.0f * along + selfEnergy * share * share);
 }
 
+int ProfileFitRows::MarksTheLineAllows(wchar_t fill)
+{
+    if (fill != m_costFill) {
+        m_costFill = fill;
+        wxString cell(fill);
+        for (int n = 0; n <= kMostMarksOnABase; ++n) {
+            for (int i = 0; i < m_lineTarget.limitCount; ++i)
+                m_cellLength[i][n] = MeasureText(cell, m_lineTarget.limits[i].unit);
+            cell += GlyphFootprintMark(0);
+        }
+    }
+    int allowed = m_mostMarks;
+    const long cellsLeft = std::max(1, m_cellsLeft);
+    for (int i = 0; i < m_lineTarget.limitCount; ++i) {
+        const long bare = m_cellLength[i][0];
+        const long share = std::max(bare, 2 * m_lineLeft[i] / cellsLeft);
+        const long most = std::min(share, m_lineLeft[i] - (cellsLeft - 1) * bare);
+        while (allowed > 0 && m_cellLength[i][allowed] > most)
+            --allowed;
+    }
+    return allowed;
+}
+
+void ProfileFitRows::SpendOnLine(int marks)
+{
+    for (int i = 0; i < m_lineTarget.limitCount; ++i)
+        m_lineLeft[i] -= m_cellLength[i][marks];
+    --m_cellsLeft;
+}
+
 size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
 {
     const int column = x / m_steps.horizontal;
@@ -229,7 +264,8 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
     int stack[kMostMarksOnABase];
     StackOffset offsets[kMostMarksOnABase];
     int count = 0;
-    while (count < m_mostMarks) {
+    const int mostMarks = MarksTheLineAllows(fill);
+    while (count < mostMarks) {
         int best = -1;
         float bestGain = m_markCost;
         StackOffset bestOffset;
@@ -267,6 +303,7 @@ size_t ProfileFitRows::FitCell(int x, wchar_t fill, wchar_t* out)
         ++count;
     }
 
+    SpendOnLine(count);
     // Written in the order renderers place them (the order of each side stays).
     std::stable_sort(stack, stack + count, [](int a, int b) { return CombiningClass(a) < CombiningClass(b); });
     size_t length = 0;

@@ -11,7 +11,10 @@
 // the picture's darkness of a cell only once that cell is being fitted, and ink reaching
 // into cells not yet fitted is kept for them. A mark that would reach more than a little past the
 // line box (stacks grow out of it in stacking fonts) is not taken, nor one that takes a width
-// of its own in the font, nor more than the profile allows on one base. In a font that
+// of its own in the font, nor more than the profile allows on one base. Where the line is
+// pasted into a place with limits, its marks are shared out so that the whole line fits:
+// a cell may take at most twice its share of what the line has left, and never so much
+// that the cells after it could not have their base characters. In a font that
 // draws marks of a side on one spot, a mark placed again adds nothing and is not taken.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include "engine/cell_source.h"
 #include "engine/font_profile.h"
 #include "engine/image_preparation.h"
+#include "engine/paste_target.h"
 #include "engine/tone.h"
 
 // How far ink may reach past the line box, above and below, in pixels, before a reader sees
@@ -40,7 +44,8 @@ struct ProfileFitTone {
 class ProfileFitRows {
 public:
     ProfileFitRows(const CellSource& cells, const CellSteps& steps, const MeasuredFontProfile& profile,
-                   const ProfileFitTone& tone, float markCost, int mostMarks);
+                   const ProfileFitTone& tone, float markCost, int mostMarks,
+                   const PasteTarget& lineTarget = kPasteTargets[0]);
 
     // Starts the row of cells whose top is at `y`.
     void BeginRow(int y);
@@ -64,6 +69,10 @@ private:
     float SelfEnergy(const uint8_t* ink, int width, int height) const;
     // Counts the picture's darkness of line columns [from, to) in the error.
     void TakeTarget(int from, int to);
+    // The most marks the cell about to be fitted may take for the line to fit the place.
+    int MarksTheLineAllows(wchar_t fill);
+    // Counts a fitted cell of `marks` marks against the line's limits.
+    void SpendOnLine(int marks);
 
     const CellSource& m_cells;
     const CellSteps m_steps;
@@ -72,6 +81,14 @@ private:
     const DarknessTable m_darkness;
     const float m_markCost;
     const int m_mostMarks;
+    const PasteTarget m_lineTarget;
+    int m_cellsInRow = 0;
+    int m_cellsLeft = 0;    // in the row, the cell being fitted among them
+    long m_lineLeft[2] = {}; // of each limit of the place, for the rest of the line
+    // The length in each limit's unit of a cell of the fill with n marks (n up to
+    // kMostMarksOnABase), for the fill m_costFill.
+    wchar_t m_costFill = 0;
+    long m_cellLength[2][kMostMarksOnABase + 1] = {};
     int m_margin = 0;      // pixels left and right of the line for ink that reaches past it
     int m_lineWidth = 0;   // pixels of the line, margins included
     int m_lineHeight = 0;  // rows of the line box and the spill above and below

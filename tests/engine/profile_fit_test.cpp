@@ -12,6 +12,7 @@
 #include "engine/footprint_table.h"
 #include "engine/grid_size.h"
 #include "engine/image_preparation.h"
+#include "engine/paste_target.h"
 
 namespace {
 
@@ -78,6 +79,45 @@ TEST(ProfileFit, EveryStackStaysInItsLineAndWithinWhatThePlaceKeeps)
             }
             EXPECT_GT(marks, cells.size()) << "the dark parts get marks";
         }
+    }
+}
+
+// Pasted into a place with limits, the marks of each line are shared out so that the line
+// fits (counted in each of the place's units), where the same art without the limits has
+// longer lines; the cells keep marks to the end of the line.
+TEST(ProfileFit, EveryLineFitsWhatThePlaceTakes)
+{
+    wxImage dark(900, 200);
+    dark.SetRGB(wxRect(0, 0, 900, 200), 40, 40, 40);
+    for (const char* name : {"twitch", "bluesky", "mastodon"}) {
+        SCOPED_TRACE(name);
+        RunSettings settings;
+        settings.reading = PictureReading::Photo;
+        settings.detail = kDetailRange.maximum;
+        settings.border = false;
+        settings.target = *FindPasteTarget(name);
+        settings.fontProfile = settings.target.profile;
+        RunObserver quiet;
+        const ConversionResult fitted = ConvertPicture(dark, settings, 1, quiet);
+        ASSERT_EQ(fitted.boxes.overLongLine, -1);
+        ASSERT_FALSE(fitted.boxes.lines.empty());
+        for (const wxString& line : fitted.boxes.lines) {
+            for (int i = 0; i < settings.target.limitCount; ++i)
+                EXPECT_LE(MeasureText(line, settings.target.limits[i].unit), settings.target.limits[i].maximum);
+            ASSERT_FALSE(line.empty());
+            // The last cell has marks too: the line's share was not spent at its start.
+            EXPECT_GE(GlyphFootprintIndex(static_cast<wchar_t>(line.Last().GetValue())), 0);
+        }
+
+        settings.target = kPasteTargets[0];
+        const ConversionResult unlimited = ConvertPicture(dark, settings, 1, quiet);
+        const std::vector<std::vector<int>> cells = Cells(unlimited.text);
+        const PasteTarget& place = *FindPasteTarget(name);
+        bool longer = false;
+        for (const wxString& line : GroupIntoBoxes(unlimited.text, place).lines)
+            for (int i = 0; i < place.limitCount; ++i)
+                longer = longer || MeasureText(line, place.limits[i].unit) > place.limits[i].maximum;
+        EXPECT_TRUE(longer) << "without the limits the lines are longer";
     }
 }
 
