@@ -98,6 +98,21 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The characters of a line that take an advance: all but the combining marks
+// (U+0300 to U+036F, UTF-8 0xCC 0x80 to 0xCD 0xAF).
+size_t BaseCharacters(const std::string& line)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const bool mark = c == 0xCC || (c == 0xCD && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) <= 0xAF);
+        count += mark ? 0 : 1;
+    }
+    return count;
+}
+
 } // namespace
 
 std::vector<std::string> BodyLines(std::string_view body)
@@ -137,7 +152,16 @@ std::optional<DrawnArt> DrawArt(const std::vector<std::string>& lines, const Doc
         return std::nullopt;
     const FontProfileSetting& place = kFontProfileSettings[static_cast<int>(*look.place)];
     const long long gridHeight = static_cast<long long>(lines.size()) * place.lineHeightPx;
-    if ((gridHeight + 2 * kDrawingMargin) * (2 * kDrawingMargin + 1) > kMostDrawnPixels)
+    // Before anything is laid out, the size the widest line would have at the fills' widest
+    // advance (a line of letters is a short one, a heading).
+    const MeasuredFontProfile& measured = MeasuredProfile(*look.place);
+    const double widestAdvance = *std::max_element(std::begin(measured.advance), std::end(measured.advance));
+    size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, BaseCharacters(line));
+    const long long estimatedWidth = static_cast<long long>(std::ceil(longest * widestAdvance)) + 2 * kDrawingMargin;
+    if ((gridHeight + 2 * kDrawingMargin) * std::max<long long>(estimatedWidth, 2 * kDrawingMargin + 1) >
+        kMostDrawnPixels)
         return std::nullopt;
 
     // A font map of its own: drawings may be made on several threads at once.

@@ -106,6 +106,11 @@ TEST(ArtDrawing, PreviewDocumentDrawsFittedArtAndKeepsItsText)
         tall += ".<br/>";
     const DocumentLook placed = DocumentLook::Dark.In(FontProfileId::Discord);
     EXPECT_EQ(PreviewDocumentUtf8(tall, 2, placed), BuildHtmlDocumentUtf8(wxString::FromUTF8(tall), 2, placed));
+    const std::string wide = std::string(30000, '.') + "<br/>";
+    std::string wideArt;
+    for (int i = 0; i < 400; ++i)
+        wideArt += wide;
+    EXPECT_EQ(PreviewDocumentUtf8(wideArt, 2, placed), BuildHtmlDocumentUtf8(wxString::FromUTF8(wideArt), 2, placed));
 }
 
 } // namespace
