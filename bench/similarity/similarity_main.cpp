@@ -97,9 +97,12 @@ CellGrid GridOf(std::vector<std::string> args)
 
 // The document the converter wrote, as the window's preview shows the same art: the body
 // (its second line) in the preview's own look, drawn as the preview draws art fitted in
-// the page's font (the converter's document then names that font's line height).
-std::string AsThePreviewShowsIt(const std::string& document)
+// the page's font (the converter's document then names that font's line height). A drawing
+// sets its characters at the font's own advances, where the web view rounds them to whole
+// pixels: `drawnAdvance` is the drawing's (of the full stop), 0 for a document of text.
+std::string AsThePreviewShowsIt(const std::string& document, double& drawnAdvance)
 {
+    drawnAdvance = 0;
     const size_t first = document.find('\n');
     const size_t second = first == std::string::npos ? first : document.find('\n', first + 1);
     if (second == std::string::npos)
@@ -108,8 +111,11 @@ std::string AsThePreviewShowsIt(const std::string& document)
     DocumentLook look = DocumentLook::Preview;
     if (header.find("line-height:") != std::string::npos)
         look = look.In(FontProfileId::Document);
-    return PreviewDocumentUtf8(std::string_view(document).substr(first + 1, second - first - 1), kPreviewFontSize,
-                               look);
+    const std::string shown = PreviewDocumentUtf8(std::string_view(document).substr(first + 1, second - first - 1),
+                                                  kPreviewFontSize, look);
+    if (shown.find("<img ") != std::string::npos)
+        drawnAdvance = MeasuredProfile(FontProfileId::Document).advance[0];
+    return shown;
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -185,10 +191,11 @@ struct Bench {
         }
         std::vector<std::string> rows;
         fs::path document;
+        double drawnAdvance = 0;
         if (profile.renderer == Renderer::WebView) {
             rows = DocumentRows(run.text);
             document = fs::absolute(workDir / (figures.picture + "-" + mode.name + ".xhtml"));
-            if (!WriteFile(document, AsThePreviewShowsIt(run.text))) {
+            if (!WriteFile(document, AsThePreviewShowsIt(run.text, drawnAdvance))) {
                 figures.problem = "cannot write " + document.string();
                 return figures;
             }
@@ -236,6 +243,8 @@ struct Bench {
                 figures.problem = problem;
                 return figures;
             }
+            if (drawnAdvance > 0)
+                art.advance = drawnAdvance;
         } else {
             art = pango->Render(rows, columns);
         }
