@@ -5,6 +5,8 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include "output/art_drawing.h"
+
 namespace {
 constexpr int kLeft = 8; // the page's margin, as a browser's body has
 
@@ -23,17 +25,11 @@ TargetRenderer::TargetRenderer(const RenderProfile& profile, const std::string& 
     FcConfigBuildFonts(m_config);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_fontMap.get()), m_config);
     m_context.reset(pango_font_map_create_context(m_fontMap.get()));
+    // As the window's preview draws fitted art.
+    DrawLikeABrowser(m_context.get());
     m_font = pango_font_description_new();
     pango_font_description_set_family(m_font, profile.family.c_str());
     pango_font_description_set_absolute_size(m_font, profile.fontPixels * PANGO_SCALE);
-
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(m_context.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(m_context.get(), FALSE);
 
     PangoFontMetrics* metrics = pango_context_get_metrics(m_context.get(), m_font, nullptr);
     m_ascent = std::round(pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE));

@@ -115,6 +115,17 @@ size_t BaseCharacters(const std::string& line)
 
 } // namespace
 
+void DrawLikeABrowser(PangoContext* context)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
 std::vector<std::string> BodyLines(std::string_view body)
 {
     std::vector<std::string> lines(1);
@@ -167,13 +178,7 @@ std::optional<DrawnArt> DrawArt(const std::vector<std::string>& lines, const Doc
     // A font map of its own: drawings may be made on several threads at once.
     GObjectHandle<PangoFontMap> fontMap(pango_cairo_font_map_new());
     GObjectHandle<PangoContext> context(pango_font_map_create_context(fontMap.get()));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
+    DrawLikeABrowser(context.get());
 
     // The place's font, then the preview's own for a machine without it.
     FontHandle font(pango_font_description_new());

@@ -25,6 +25,11 @@ struct DrawnArt {
     int height = 0;
 };
 
+typedef struct _PangoContext PangoContext;
+// Sets `context` to draw text as browsers do on Linux: greyscale antialiasing, slight
+// hinting, advances and glyph positions not rounded to whole pixels.
+void DrawLikeABrowser(PangoContext* context);
+
 // The lines of a document body (UTF-8): split at each "<br/>", any other markup left out and
 // the character references written by the document turned back into characters.
 std::vector<std::string> BodyLines(std::string_view bodyBytes);
