@@ -276,11 +276,16 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
     const unsigned long loads = Preview()->GetLoadCount();
     Calculate(picture);
     ASSERT_TRUE(WaitForDocument(loads));
-    EXPECT_EQ(PreviewBackground(*frame), "rgb(49, 51, 56)");
+    // Runs the changes above started may still bring their documents: the last one shown
+    // is the dark one.
+    const auto shownOn = [this](const char* ground) {
+        return krevo_test::PumpEventsUntil([&] { return PreviewBackground(*frame) == ground; }, 10000);
+    };
+    EXPECT_TRUE(shownOn("rgb(49, 51, 56)")) << PreviewBackground(*frame).utf8_string();
     const unsigned long darkLoads = Preview()->GetLoadCount();
     frame->Art().TickDark(false);
     ASSERT_TRUE(WaitForDocument(darkLoads));
-    EXPECT_EQ(PreviewBackground(*frame), "rgba(0, 0, 0, 0)");
+    EXPECT_TRUE(shownOn("rgba(0, 0, 0, 0)")) << PreviewBackground(*frame).utf8_string();
     EXPECT_EQ(ShownPageText(), krevo_test::PageTextOf(conversionSettings.outputText));
 }
 
