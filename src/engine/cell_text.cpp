@@ -76,6 +76,13 @@ PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& pic
     return rules;
 }
 
+int PictureRowsOfACellRow(const PictureRules& rules)
+{
+    if (rules.profile == nullptr)
+        return kCellSize;
+    return std::max(kCellSize, ProfileFitRowsRead(rules.steps, *rules.profile));
+}
+
 GridCellWriter::GridCellWriter(const CellSource& cells, const PictureRules& rules) : m_cells(cells), m_rules(rules)
 {
     if (rules.profile != nullptr) {

@@ -70,6 +70,10 @@ struct PictureRules {
 // and white looks at every pixel of `picture`).
 PictureRules PictureRulesFor(const PictureSettings& settings, const wxImage& picture);
 
+// The picture rows below the top of a row of cells that writing the row reads: the cells'
+// own 20, or more where the cells are fitted in a font.
+int PictureRowsOfACellRow(const PictureRules& rules);
+
 // Longest text of one grid cell, whatever the reading.
 constexpr size_t kMaxGridCellTextLength =
     std::max({kMaxCellTextWithSuffix, kMaxBestFitTextLength, static_cast<size_t>(1 + kMostMarksOnABase)});

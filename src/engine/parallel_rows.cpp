@@ -82,8 +82,9 @@ void RunRowsInParallel(const CellSource& cells, const PictureRules& pictureRules
             const int r = nextRow.fetch_add(1);
             if (r >= rowCount || abandon.load())
                 return;
-            // A row of cells reads the picture rows from its top down to 20 below it.
-            if (arriving && !arriving->WaitFor(r * steps.vertical + kCellSize)) {
+            // A row of cells reads the picture rows from its top down to 20 below it, or more
+            // where the cells are fitted in a font.
+            if (arriving && !arriving->WaitFor(r * steps.vertical + PictureRowsOfACellRow(pictureRules))) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     feedFailed = true;

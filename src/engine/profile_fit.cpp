@@ -77,6 +77,12 @@ float ProfileFitRows::SelfEnergy(const uint8_t* ink, int width, int height) cons
     return energy;
 }
 
+int ProfileFitRowsRead(const CellSteps& steps, const MeasuredFontProfile& profile)
+{
+    const double down = static_cast<double>(profile.lineHeight) / steps.vertical;
+    return steps.vertical + static_cast<int>(std::ceil(kLineBoxSpill / down));
+}
+
 size_t ProfileFitRows::Pixel(int u, int v) const
 {
     return static_cast<size_t>(v + kLineBoxSpill) * m_lineWidth + static_cast<size_t>(u + m_margin);
@@ -100,7 +106,7 @@ void ProfileFitRows::BeginRow(int y)
     std::fill(sum.begin(), sum.end(), 0.0f);
     std::fill(count.begin(), count.end(), 0.0f);
     const int firstRow = y - static_cast<int>(std::ceil(kLineBoxSpill / down));
-    const int lastRow = y + m_steps.vertical + static_cast<int>(std::ceil(kLineBoxSpill / down));
+    const int lastRow = y + ProfileFitRowsRead(m_steps, m_profile);
     for (int row = std::max(0, firstRow); row < std::min(m_cells.Height(), lastRow); ++row) {
         const int v = static_cast<int>(std::floor((row - y) * down));
         if (v < -kLineBoxSpill || v >= m_profile.lineHeight + kLineBoxSpill)

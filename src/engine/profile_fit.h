@@ -41,6 +41,10 @@ struct ProfileFitTone {
     int32_t luminanceLimit = 0;
 };
 
+// The picture rows below the top of a row of cells that its fit reads: the row's own and
+// those the line's spill below it stands for.
+int ProfileFitRowsRead(const CellSteps& steps, const MeasuredFontProfile& profile);
+
 class ProfileFitRows {
 public:
     ProfileFitRows(const CellSource& cells, const CellSteps& steps, const MeasuredFontProfile& profile,

@@ -127,19 +127,26 @@ TEST(ArrivingConversion, AJpegOrPngConvertedWhileDecodingGivesTheTextOfTheDecode
 }
 
 // Rows that are not announced yet hold black; each is written just before it is
-// announced, in small steps with pauses. A cell read too early would see the black.
+// announced, in small steps with pauses. A cell read too early would see the black. Cells
+// fitted in a font read more rows below their own (Discord's lines are 31 picture rows high
+// here, and the line's spill reads 3 more).
 TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
 {
     const wxImage picture = MakePicture(300, 260, 3);
+    const std::optional<FontProfileId> noFont;
     for (bool border : {true, false}) {
       for (const PictureReading reading : {PictureReading::AsDrawn, PictureReading::Photo}) {
+       for (const std::optional<FontProfileId> font : {noFont, std::optional<FontProfileId>(FontProfileId::Discord)}) {
         for (int threads : {2, 4}) {
+            if (font && reading == PictureReading::AsDrawn)
+                continue;
             SCOPED_TRACE(testing::Message() << "border " << border << " threads " << threads << " reading "
-                                            << static_cast<int>(reading));
+                                            << static_cast<int>(reading) << (font ? " in a font" : ""));
             RunSetup s;
             s.border = border;
             s.reading = reading;
             s.threads = threads;
+            s.fontProfile = font;
             const RunResult expected = RunRecorded(picture, s);
             wxImage target(picture.GetWidth(), picture.GetHeight(), true);
             RowFeed feed(picture.GetHeight());
@@ -156,6 +163,7 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
             writer.join();
             ExpectSameRun(got, expected);
         }
+       }
       }
     }
 }

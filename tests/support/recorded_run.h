@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <wx/image.h>
@@ -30,6 +31,8 @@ struct RunSetup {
     int detail = kDetailStart;
     int percent = kAutomaticThreshold;
     bool invert = false;
+    // Photo and Black and white fitted in this place's font; none: on the grid.
+    std::optional<FontProfileId> fontProfile;
     // More than one: the host declares its settings fixed, so that rows may run in parallel.
     int threads = 1;
 };
