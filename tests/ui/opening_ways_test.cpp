@@ -27,6 +27,7 @@
 #include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/picture_group.h"
 #include "ui/main_menu.h"
 #include "ui/no_preselection.h"
 #include "ui/opening_support.h"
@@ -381,6 +382,8 @@ TEST_F(OpeningWaysTest, PasteAndRecentFilesDuringARunReplaceIt)
 {
     const wxString small = pictures.WritePng("small.png", krevo_test::MixedPicture(40, 40));
     const wxString big = pictures.WritePng("big.png", krevo_test::MixedPicture(3000, 2000));
+    // Read as a photo, the big picture's run lasts well past its reading on any machine.
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
     nextPath = small;
     ClickAndWaitForRun(frame->ButtonNew);
     auto* files = new wxFileDataObject;
