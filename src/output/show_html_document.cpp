@@ -66,9 +66,9 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
         wxRemoveFile(path);
 }
 
-wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look)
+wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look, PreviewDrawing drawing)
 {
-    if (look.place) {
+    if (look.place && drawing == PreviewDrawing::WhenFitted) {
         std::string bytes;
         AppendUtf8(bytes, body);
         return WriteTemporaryDocument(std::string_view(bytes), fontSize, look);

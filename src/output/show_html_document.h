@@ -19,10 +19,15 @@ class KrevoWebControl;
 // drawn as that place shows it (PreviewDocumentUtf8), here and in the writers below.
 void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, DocumentLook look = DocumentLook::Light);
 
+// Whether art fitted in a place's font is drawn (the document the preview shows for good)
+// or left as text in that font (a quick document, while a run's text grows).
+enum class PreviewDrawing { WhenFitted, Never };
+
 // Writes the document for `body` to a new file "KrevoImg-..." in the temporary directory
 // and returns its path, or an empty path when it could not be written (nothing is left
 // then). Needs no window: may run on any thread.
-wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look);
+wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look,
+                                PreviewDrawing drawing = PreviewDrawing::WhenFitted);
 // The same for a body already encoded as UTF-8 (DocumentBodyBytes).
 wxString WriteTemporaryDocument(std::string_view bodyBytes, int fontSize, DocumentLook look);
 

@@ -169,7 +169,7 @@ void RunController::OnFinished(unsigned run, FinishedRun& finished)
     // follows the kept art's font).
     if (ended->Look() != m_calls.look().In(settings.fontProfile))
         m_calls.showBody(conversionSettings.outputText);
-    else if (!settings.showPreview)
+    else if (!settings.showPreview || ended->Look().place)
         m_calls.showDocument(finished.document);
     m_calls.artChanged();
     if (result.lineTooLong)

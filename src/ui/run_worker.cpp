@@ -113,7 +113,8 @@ public:
         });
     }
 
-    // Without the preview the finished document is written from the result instead.
+    // Without the preview the finished document is written from the result instead (as it is
+    // with the preview for fitted art, to be drawn).
     void ShowDocument(const wxString& body) override
     {
         if (!m_settings.showPreview)
@@ -121,7 +122,9 @@ public:
         wxString arranged = body;
         if (m_settings.target.limitCount > 0)
             ArrangeForTarget(arranged, m_settings.target);
-        DocumentFile file(WriteTemporaryDocument(arranged, m_fontSize, m_look));
+        // Drawing fitted art takes longer the more there is: while the text grows it is
+        // shown as text in its font, and drawn once finished.
+        DocumentFile file(WriteTemporaryDocument(arranged, m_fontSize, m_look, PreviewDrawing::Never));
         {
             std::lock_guard<std::mutex> lock(m_mailbox->mutex);
             m_mailbox->document.Replace(file);
@@ -183,7 +186,7 @@ void RunWorker::Run()
         TakeResult(finished->result, result);
     }
     ConversionResult& result = finished->result;
-    if (!m_settings.showPreview && !m_abandoned.load()) {
+    if ((!m_settings.showPreview || m_look.place) && !m_abandoned.load()) {
         DocumentFile document = observer.FinishedDocument(result.text);
         finished->document.Replace(document);
     }

@@ -30,8 +30,9 @@ struct FinishedRun {
     // every line fits (0: not even one); -1 otherwise, also when the search was stopped.
     int fittingColumns = -1;
     // The document of the text, for the preview to take; none with "Show preview (slow)"
-    // (the documents came while the run went on), for a run abandoned, or when it could
-    // not be written.
+    // (the documents came while the run went on) unless the art is fitted in a font (it
+    // came as text, and is drawn here), none for a run abandoned, or when it could not be
+    // written.
     DocumentFile document;
 };
 
