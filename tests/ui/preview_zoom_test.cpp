@@ -95,6 +95,8 @@ protected:
         ClickAndWaitForRun(frame->Button);
         ASSERT_FALSE(frame->Runs().IsConverting());
         ASSERT_TRUE(WaitForDocument(loads));
+        // The web view may report the load a moment before it gives the page's text.
+        ASSERT_TRUE(krevo_test::PumpEventsUntil([this] { return !ShownPageText().empty(); }));
     }
 };
 
