@@ -34,27 +34,6 @@ void SetColour(cairo_t* cr, uint32_t rgb)
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-void AppendCodePoint(std::string& out, uint32_t c)
-{
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The character reference at the start of `text` ("&amp;", "&#160;", "&#xA0;"), appended to
 // `out`; returns its length, or 0 when `text` starts with no reference known here.
 size_t TakeReference(std::string_view text, std::string& out)
@@ -81,7 +60,8 @@ size_t TakeReference(std::string_view text, std::string& out)
     const unsigned long value = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
     if (digits.empty() || stop == nullptr || *stop != '\0')
         return 0;
-    AppendCodePoint(out, static_cast<uint32_t>(std::min<unsigned long>(value, 0x110000)));
+    // Written as the document writes characters: one that cannot be encoded as U+FFFD.
+    AppendUtf8(out, wxString(wxUniChar(static_cast<wxUniChar::value_type>(value == 0 ? 0xFFFD : std::min<unsigned long>(value, 0x110000)))));
     return end + 1;
 }
 

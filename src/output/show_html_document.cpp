@@ -39,6 +39,14 @@ bool WriteAll(wxFFile& file, std::string_view bytes)
     return bytes.empty() || file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+// The preview's document of `body` with art fitted in a place's font drawn.
+std::string DrawnPreviewBytes(const wxString& body, int fontSize, const DocumentLook& look)
+{
+    std::string bytes;
+    AppendUtf8(bytes, body);
+    return PreviewDocumentUtf8(bytes, fontSize, look);
+}
+
 } // namespace
 
 void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, DocumentLook look)
@@ -50,10 +58,8 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
     if (!path.empty()) {
         if (look.place) {
             wxFFile file(path, "wb");
-            std::string bytes;
-            AppendUtf8(bytes, body);
             if (file.IsOpened())
-                WriteAll(file, PreviewDocumentUtf8(bytes, fontSize, look));
+                WriteAll(file, DrawnPreviewBytes(body, fontSize, look));
         } else {
             WriteHtmlDocumentFile(path, body, fontSize, look);
         }
@@ -68,11 +74,9 @@ void ShowHtmlDocument(wxString body, int fontSize, KrevoWebControl* control, Doc
 
 wxString WriteTemporaryDocument(const wxString& body, int fontSize, DocumentLook look, PreviewDrawing drawing)
 {
-    if (look.place && drawing == PreviewDrawing::WhenFitted) {
-        std::string bytes;
-        AppendUtf8(bytes, body);
-        return WriteTemporaryDocument(std::string_view(bytes), fontSize, look);
-    }
+    if (look.place && drawing == PreviewDrawing::WhenFitted)
+        return WriteNewDocument(
+            [&](wxFFile& file) { return WriteAll(file, DrawnPreviewBytes(body, fontSize, look)); });
     return WriteNewDocument(
         [&](wxFFile& file) { return WriteAll(file, BuildHtmlDocumentUtf8(body, fontSize, look)); });
 }
