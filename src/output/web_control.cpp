@@ -103,6 +103,9 @@ KrevoWebControl::KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint&
     SetSizer(sizer);
     m_view->Bind(wxEVT_WEBVIEW_LOADED, &KrevoWebControl::OnLoaded, this);
     m_view->Bind(wxEVT_WEBVIEW_ERROR, &KrevoWebControl::OnLoaded, this);
+    m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &KrevoWebControl::OnNavigating, this);
+    // A page that asks for a window of its own gets none.
+    m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
 }
 
 KrevoWebControl::~KrevoWebControl()
@@ -179,6 +182,23 @@ void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
         RemoveOldCopies();
     }
     event.Skip();
+}
+
+void KrevoWebControl::OnNavigating(wxWebViewEvent& event)
+{
+    const wxString url = event.GetURL();
+    if (url == wxWebViewDefaultURLStr ||
+        (!m_currentCopy.empty() && url == wxFileName::FileNameToURL(wxFileName(m_currentCopy))))
+        return;
+    event.Veto();
+    if (url.StartsWith("file:") && onFileAsked) {
+        const wxString path = wxFileName::URLToFileName(url).GetFullPath();
+        // Told once the view's own handling of the request is over.
+        CallAfter([this, path] {
+            if (onFileAsked)
+                onFileAsked(path);
+        });
+    }
 }
 
 void KrevoWebControl::SetZoom(double zoom)

@@ -3,6 +3,8 @@
 // zoom).
 #pragma once
 
+#include <functional>
+
 #include <wx/panel.h>
 #include <wx/string.h>
 
@@ -37,6 +39,11 @@ public:
     // taken.
     bool TakeDocument(const wxString& path);
 
+    // The view only ever shows the documents handed to it: any other page it is asked to go
+    // to (a file dropped on it, a link) is refused, and a local file it was asked to show
+    // is handed to this instead.
+    std::function<void(const wxString& path)> onFileAsked;
+
     // The underlying view, or null when the engine did not start.
     wxWebView* GetWebView() const { return m_view; }
     // Number of documents handed to the view so far.
@@ -53,6 +60,7 @@ public:
 
 private:
     void OnLoaded(wxWebViewEvent& event);
+    void OnNavigating(wxWebViewEvent& event);
     // Shows `copy`, a file in the private directory, in place of what is shown.
     void LoadCopy(const wxString& copy);
     wxString NextCopyPath();

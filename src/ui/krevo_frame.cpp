@@ -254,6 +254,7 @@ void KrevoImgFrame::ConnectPanes()
     SetDropTarget(new PictureDropTarget(open));
     m_image->OpenDroppedFilesWith(open);
     // The preview would otherwise show a dropped file as a page of its own.
+    Browser->onFileAsked = [this](const wxString& path) { m_opener->Open(path); };
     Browser->SetDropTarget(new PictureDropTarget(open));
     if (wxWebView* view = Browser->GetWebView())
         view->SetDropTarget(new PictureDropTarget(open));

@@ -195,6 +195,37 @@ TEST_F(OpeningWaysTest, FileDroppedOnTheWindowTheImagePaneOrThePreviewIsOpenedAn
     EXPECT_EQ(selectorCalls, 0);
 }
 
+// The web view loads a file dropped on it as a page of its own: the preview refuses to go
+// there and the window opens the file instead.
+TEST_F(OpeningWaysTest, PreviewAskedToShowAFileKeepsTheArtAndTheFileIsOpenedAndConverted)
+{
+    wxWebView* view = frame->Browser->GetWebView();
+    ASSERT_NE(view, nullptr);
+    const wxString first = pictures.WritePng("first.png", krevo_test::MixedPicture(100, 60));
+    frame->OpenAndConvert(first);
+    ExpectConvertedPicture(wxSize(100, 60));
+    ASSERT_TRUE(PumpEventsUntil([&] { return frame->Browser->IsLoaded(); }, 20000));
+    const wxString artPage = view->GetCurrentURL();
+
+    const wxString dropped = pictures.WritePng("dropped.png", krevo_test::MixedPicture(160, 40));
+    ForgetRun();
+    view->LoadURL(wxFileName::FileNameToURL(wxFileName(dropped)));
+    ExpectConvertedPicture(wxSize(160, 40));
+    ASSERT_TRUE(PumpEventsUntil([&] { return frame->Browser->IsLoaded(); }, 20000));
+    EXPECT_NE(view->GetCurrentURL(), artPage);
+    EXPECT_TRUE(view->GetCurrentURL().EndsWith(".xhtml")) << view->GetCurrentURL().utf8_string();
+
+    // A page elsewhere is refused and opens nothing.
+    ForgetRun();
+    const wxString shown = view->GetCurrentURL();
+    view->LoadURL("https://example.invalid/");
+    for (int i = 0; i < 20; ++i)
+        PumpEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(view->GetCurrentURL(), shown);
+    EXPECT_EQ(StatusText(), "before");
+    EXPECT_EQ(selectorCalls, 0);
+}
+
 TEST_F(OpeningWaysTest, DroppedFileThatIsNoPictureGivesAMessageAndTheWindowGoesOn)
 {
     auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
