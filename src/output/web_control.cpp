@@ -187,12 +187,17 @@ void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
 void KrevoWebControl::OnNavigating(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
-    if (url == wxWebViewDefaultURLStr ||
-        (!m_currentCopy.empty() && url == wxFileName::FileNameToURL(wxFileName(m_currentCopy))))
+    if (url == wxWebViewDefaultURLStr)
+        return;
+    const bool local = url.StartsWith("file:");
+    const wxFileName file = local ? wxFileName::URLToFileName(url) : wxFileName();
+    // The documents handed over, the last one or one it replaced (the view tells of a
+    // load after it was asked for, when a newer one may be on its way).
+    if (local && !m_copyDir.empty() && file.GetPath() == m_copyDir)
         return;
     event.Veto();
-    if (url.StartsWith("file:") && onFileAsked) {
-        const wxString path = wxFileName::URLToFileName(url).GetFullPath();
+    if (local && onFileAsked) {
+        const wxString path = file.GetFullPath();
         // Told once the view's own handling of the request is over.
         CallAfter([this, path] {
             if (onFileAsked)

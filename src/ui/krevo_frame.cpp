@@ -152,7 +152,11 @@ void KrevoImgFrame::CreateControllers()
 
     PictureOpener::Calls openerCalls;
     openerCalls.display = display;
-    openerCalls.replacing = [this] { m_runs->Retire(); };
+    openerCalls.replacing = [this] {
+        // The run is taken up again if the picture read turns out to be none.
+        m_runBrokenOffByReading = m_runBrokenOffByReading || m_runs->IsConverting();
+        m_runs->Retire();
+    };
     openerCalls.read = [this](const ReadPicture& read) { OnPictureRead(read); };
     m_opener = std::make_unique<PictureOpener>(*this, std::move(openerCalls));
 }
@@ -317,12 +321,9 @@ void KrevoImgFrame::OnButtonNewClick(wxCommandEvent& event)
     if (!ButtonNew->IsEnabled())
         return;
     const wxString path = m_opener->AskForFile();
-    // A cancelled prompt takes the picture away, and the next Calculate asks again.
-    if (path.empty()) {
-        SetPicture(wxImage());
-        return;
-    }
-    m_opener->Open(path);
+    // A cancelled prompt leaves the picture and its art as they are.
+    if (!path.empty())
+        m_opener->Open(path);
 }
 
 void KrevoImgFrame::OnSliderCmdScrollChanged(wxScrollEvent& event)
@@ -516,6 +517,7 @@ void KrevoImgFrame::FollowPanel()
 void KrevoImgFrame::RequestStop()
 {
     m_runs->StopSettling();
+    m_runBrokenOffByReading = false;
     m_opener->Stop();
     m_runs->Stop();
     ShowButtonState();
@@ -610,11 +612,19 @@ void KrevoImgFrame::SetFileSelector(FileSelector selector)
 void KrevoImgFrame::OnPictureRead(const ReadPicture& read)
 {
     const PictureLoadResult& loaded = read.loaded;
-    // The message goes to the user through the library's error log: a box once events
-    // run, also when the picture came with a drop or at start-up.
-    if (!loaded.IsOk())
+    const bool runBrokenOff = m_runBrokenOffByReading;
+    m_runBrokenOffByReading = false;
+    if (!loaded.IsOk()) {
+        // The message goes to the user through the library's error log: a box once events
+        // run, also when the picture came with a drop or at start-up. The picture shown and
+        // its art stay; a run of it that the reading broke off starts again.
         wxLogError("%s", loaded.message);
-    KeepPicture(loaded.IsOk() ? loaded.image : wxImage(), read.viewCopy, read.automaticThreshold);
+        ShowButtonState();
+        if (runBrokenOff && m_picture.IsOk() && !m_runs->IsConverting())
+            StartRun();
+        return;
+    }
+    KeepPicture(loaded.image, read.viewCopy, read.automaticThreshold);
     m_pictureWarning = loaded.warning;
     if (!loaded.warning.empty())
         StatusBar1->SetStatusText(loaded.warning, 0);

@@ -159,6 +159,8 @@ private:
     // The picture loaded with part of its data missing: the loader's sentence saying how much.
     wxString m_pictureWarning;
     PictureSettings m_readingShown; // what the image pane's reading was made with
+    // A run was going on when a picture began to be read in place of the one shown.
+    bool m_runBrokenOffByReading = false;
 
     FileSelector m_savePathSelector;
     MessageShower m_messageShower;

@@ -28,6 +28,7 @@
 #include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/opening_support.h"
 #include "ui/picture_group.h"
 #include "ui/picture_opener.h"
 #include "ui/run_controller.h"
@@ -377,6 +378,24 @@ TEST_F(ConversionWindowTest, PictureIsReadWhileTheWindowGoesOnAndCancelStopsWait
     EXPECT_EQ(frame->Runs().RunsStarted(), runs + 1);
     EXPECT_TRUE(conversionSettings.outputText == smallArt);
     EXPECT_EQ(frame->Opener().RecentFiles().GetHistoryFile(0), small);
+}
+
+// A picture that cannot be read while the shown one is converted: the shown picture stays,
+// and its run, broken off by the reading, starts again and ends.
+TEST_F(ConversionWindowTest, PictureThatFailsToOpenDuringARunKeepsThePictureAndItsArtIsFinished)
+{
+    UseSlowSettings();
+    nextPath = BigPicture();
+    Click(frame->Button);
+    ASSERT_TRUE(WaitForReading());
+    ASSERT_TRUE(frame->Runs().IsConverting());
+    krevo_test::LogCapture log;
+    frame->OpenAndConvert(pictures.WriteFile("words.png", "not a picture\n"));
+    EXPECT_TRUE(PumpRunEvents([&] { return !log.errors.empty(); }, 30000));
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(2400, 1600));
+    EXPECT_TRUE(frame->Runs().Art().complete);
+    EXPECT_TRUE(conversionSettings.outputText == EngineText(BigPicture()));
 }
 
 TEST_F(ConversionWindowTest, CancelStopsTheRunAndKeepsItsWholeLines)

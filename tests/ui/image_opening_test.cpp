@@ -81,7 +81,7 @@ TEST_F(ImageOpeningTest, ValidPictureIsShownAtItsSizeAndConvertedAtOnce)
     }
 }
 
-TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculateAsksAgain)
+TEST_F(ImageOpeningTest, UnreadableFileConvertsNothingAndKeepsThePictureShownAndItsArt)
 {
     struct Case {
         const char* name;
@@ -113,7 +113,7 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculate
             ExpectNoConversion(wxString(), kMarker, 0);
         }
 
-        // After a picture was shown and converted.
+        // After a picture was shown and converted: it stays, with its art.
         ExpectOpenedAndConverted(valid, 300, 200);
         const wxString converted = conversionSettings.outputText;
         const wxString status = StatusText();
@@ -121,19 +121,23 @@ TEST_F(ImageOpeningTest, UnreadableFileEmptiesTheViewConvertsNothingAndCalculate
         nextPath = bad;
         ClickAndWaitForRun(frame->ButtonNew);
         EXPECT_EQ(selectorCalls, 5);
-        EXPECT_FALSE(PictureShown());
-        EXPECT_TRUE(conversionSettings.askForImage);
+        EXPECT_TRUE(PictureShown());
+        EXPECT_EQ(frame->Picture().GetSize(), wxSize(300, 200));
+        EXPECT_FALSE(conversionSettings.askForImage);
         ExpectNoConversion(converted, status, loads);
+        EXPECT_TRUE(frame->Runs().Art().complete);
+        // Calculate converts the picture shown without asking.
         ClickAndWaitForRun(frame->Button);
-        EXPECT_EQ(selectorCalls, 6);
-        ExpectNoConversion(converted, status, loads);
+        EXPECT_EQ(selectorCalls, 5);
+        EXPECT_EQ(Loads(), loads + 1);
+        EXPECT_TRUE(conversionSettings.outputText == converted);
 
         // The window is still usable.
         ExpectOpenedAndConverted(valid, 300, 200);
     }
 }
 
-TEST_F(ImageOpeningTest, CancelledSelectionRemovesThePictureAndTheNextCalculateAsks)
+TEST_F(ImageOpeningTest, CancelledSelectionKeepsThePictureAndItsArt)
 {
     const wxString valid = pictures.WritePng("valid.png", krevo_test::MixedPicture(300, 200));
     ExpectOpenedAndConverted(valid, 300, 200);
@@ -144,23 +148,16 @@ TEST_F(ImageOpeningTest, CancelledSelectionRemovesThePictureAndTheNextCalculateA
     nextPath = wxString();
     ClickAndWaitForRun(frame->ButtonNew);
     EXPECT_EQ(selectorCalls, 2);
-    EXPECT_FALSE(PictureShown());
-    EXPECT_TRUE(conversionSettings.askForImage);
+    EXPECT_TRUE(PictureShown());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(300, 200));
+    EXPECT_FALSE(conversionSettings.askForImage);
     ExpectNoConversion(converted, status, loads);
+    EXPECT_FALSE(frame->ChosenArtText().empty());
 
-    // Every Calculate click asks until a file is chosen.
-    for (int click = 1; click <= 2; ++click) {
-        ClickAndWaitForRun(frame->Button);
-        EXPECT_EQ(selectorCalls, 2 + click);
-        EXPECT_TRUE(conversionSettings.askForImage);
-        ExpectNoConversion(converted, status, loads);
-    }
-    nextPath = valid;
+    // Calculate converts the picture shown, without asking.
     StatusBarText(kMarker);
     ClickAndWaitForRun(frame->Button);
-    EXPECT_EQ(selectorCalls, 5);
-    EXPECT_TRUE(PictureShown());
-    EXPECT_FALSE(conversionSettings.askForImage);
+    EXPECT_EQ(selectorCalls, 2);
     EXPECT_TRUE(StatusText().StartsWith("Finished: 100% - ")) << StatusText().utf8_string();
     EXPECT_EQ(Loads(), loads + 1);
 }

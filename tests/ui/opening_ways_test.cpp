@@ -320,7 +320,7 @@ TEST_F(OpeningWaysTest, PasteOfTextOrOfDamagedPictureBytesLeavesThePictureOrSays
     ASSERT_TRUE(WaitForRun());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("\"Pasted picture\"")) << log.errors[0].utf8_string();
-    EXPECT_FALSE(frame->Picture().IsOk());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(80, 40));
     EXPECT_FALSE(frame->Runs().IsConverting());
 }
 
@@ -403,7 +403,7 @@ TEST_F(OpeningWaysTest, RecentFilesListThePicturesOpenedNewestFirstAndOpenThem)
     SendMenu(frame, wxID_FILE2);
     ASSERT_TRUE(WaitForRun());
     EXPECT_EQ(log.errors.size(), errors + 1);
-    EXPECT_FALSE(frame->Picture().IsOk());
+    EXPECT_EQ(frame->Picture().GetSize(), wxSize(60, 80));
     ASSERT_EQ(recent.GetCount(), 1u);
     EXPECT_EQ(recent.GetHistoryFile(0), second);
     EXPECT_EQ(selectorCalls, 4);
