@@ -56,6 +56,13 @@ wxString FormatStoppedStatus(double markCount, double charCount)
                             FormatCount(markCount), FormatCount(charCount), FormatCount(charCount - markCount));
 }
 
+wxString FormatCancelledStatus(int64_t percent, double markCount, double charCount)
+{
+    return wxString::Format(_("Stopped: %i%% - %s of %s Chars are Krevos. %s Root-Characters."),
+                            static_cast<int>(percent), FormatCount(markCount), FormatCount(charCount),
+                            FormatCount(charCount - markCount));
+}
+
 wxString FormatBoxCount(size_t boxes, const PasteTarget& target)
 {
     return wxString::Format(boxes == 1 ? _("%s box for %s.") : _("%s boxes for %s."),

@@ -14,6 +14,8 @@ wxString FormatWorkingStatus(int64_t percent, double markCount, double charCount
 wxString FormatFinishedStatus(double markCount, double charCount);
 // A run that a line too long for the split maximum stopped.
 wxString FormatStoppedStatus(double markCount, double charCount);
+// A run the user stopped when it had got `percent` of the way.
+wxString FormatCancelledStatus(int64_t percent, double markCount, double charCount);
 
 // "3 boxes for Discord."
 wxString FormatBoxCount(size_t boxes, const PasteTarget& target);

@@ -125,8 +125,9 @@ void KrevoImgFrame::CreateControllers()
 {
     WorkDisplay display;
     display.setGaugeRange = [this](int range) { Gauge1->SetRange(range); };
-    display.setGauge = [this](int value) { Gauge1->SetValue(value); };
-    display.fillGauge = [this] { Gauge1->SetValue(Gauge1->GetRange()); };
+    // The reading and the run each set the range they count in before their values; a
+    // value told late, after the other set a smaller range, ends at the gauge's end.
+    display.setGauge = [this](int value) { Gauge1->SetValue(std::clamp(value, 0, Gauge1->GetRange())); };
     display.pulseGauge = [this] { Gauge1->Pulse(); };
     display.showStatus = [this](const wxString& text) { StatusBar1->SetStatusText(text, 0); };
     display.pushStatus = [this](const wxString& text) { StatusBar1->PushStatusText(text, 0); };

@@ -106,12 +106,14 @@ void RunController::OnStarted(unsigned run, int64_t total)
     m_gaugeRange = static_cast<int>(std::max<int64_t>(1, total / m_gaugeUnit));
     m_calls.display.setGaugeRange(m_gaugeRange);
     m_calls.display.setGauge(0);
+    m_percentReached = 0;
 }
 
 void RunController::OnProgress(unsigned run, const ConversionProgress& progress)
 {
     if (!IsCurrent(run))
         return;
+    m_percentReached = progress.percent;
     m_calls.display.setGauge(static_cast<int>(std::min<int64_t>(progress.progress / m_gaugeUnit, m_gaugeRange)));
     m_calls.display.showStatus(FormatWorkingStatus(progress.percent, progress.markCount, progress.charCount));
 }
@@ -148,7 +150,8 @@ void RunController::OnFinished(unsigned run, FinishedRun& finished)
     conversionSettings.cancelRequested = result.stopped;
 
     m_calls.display.busyChanged();
-    m_calls.display.fillGauge();
+    // Idle, the gauge is empty.
+    m_calls.display.setGauge(0);
     RunOutcome outcome;
     outcome.reading = settings.reading;
     outcome.markCount = result.markCount;
@@ -156,6 +159,7 @@ void RunController::OnFinished(unsigned run, FinishedRun& finished)
     outcome.cellTally = result.cellTally;
     outcome.stopped = result.stopped;
     outcome.lineTooLong = result.lineTooLong;
+    outcome.percentReached = m_percentReached;
     outcome.target = settings.target;
     // Moved there and back: the boxes hold a copy of every line.
     outcome.boxes = std::move(result.boxes);

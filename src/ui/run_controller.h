@@ -104,6 +104,7 @@ private:
     unsigned m_runCount = 0;
     int64_t m_gaugeUnit = 1; // the gauge counts in int: large pictures in coarser units
     int m_gaugeRange = 1;
+    int64_t m_percentReached = 0; // the current run's, as last told
     wxString m_pictureWarning;
     RunSettings m_followed;
     KeptArt m_art;

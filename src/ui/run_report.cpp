@@ -6,8 +6,10 @@
 
 wxString RunStatus(const RunOutcome& outcome)
 {
-    wxString status = outcome.lineTooLong ? FormatStoppedStatus(outcome.markCount, outcome.charCount)
-                                          : FormatFinishedStatus(outcome.markCount, outcome.charCount);
+    wxString status = outcome.lineTooLong
+                          ? FormatStoppedStatus(outcome.markCount, outcome.charCount)
+                      : outcome.stopped ? FormatCancelledStatus(outcome.percentReached, outcome.markCount, outcome.charCount)
+                                        : FormatFinishedStatus(outcome.markCount, outcome.charCount);
     if (outcome.reading == PictureReading::AsDrawn && !outcome.stopped &&
         IsMostlySolid(outcome.cellTally))
         status += _(" Mostly solid: try Photo under Picture.");

@@ -17,6 +17,7 @@ struct RunOutcome {
     // every x chars" allows (lineTooLong too).
     bool stopped = false;
     bool lineTooLong = false;
+    int64_t percentReached = 0; // of a stopped run
     PasteTarget target = kPasteTargets[0];
     PasteBoxes boxes;
     int fittingColumns = -1; // see KrevoImgFrame::Art
@@ -24,7 +25,7 @@ struct RunOutcome {
     wxString pictureWarning;
 };
 
-// "Finished: ..." or, for a run that a line too long stopped, "Stopped: ..."; a complete
+// "Finished: ..." or, for a run that the user or a line too long stopped, "Stopped: ..."; a complete
 // run as drawn that came out mostly solid suggests Photo. For a target with limits, the
 // number of boxes follows, and for a line longer than the target takes, which one it is
 // and the widest art that fits.

@@ -10,8 +10,6 @@
 struct WorkDisplay {
     std::function<void(int range)> setGaugeRange;
     std::function<void(int value)> setGauge;
-    // The gauge at the end of its range.
-    std::function<void()> fillGauge;
     // The gauge moving without telling how far the work has got.
     std::function<void()> pulseGauge;
     std::function<void(const wxString& text)> showStatus;

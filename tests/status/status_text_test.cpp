@@ -34,6 +34,8 @@ TEST(ConversionStatusText, Formats)
          "Finished: 100% - 0 of 0 Chars are Krevos. 0 Root-Characters."},
         {"finished, seven digits", FormatFinishedStatus(1234567, 2469134),
          "Finished: 100% - 1,234,567 of 2,469,134 Chars are Krevos. 1,234,567 Root-Characters."},
+        {"cancelled", FormatCancelledStatus(37, 999, 1000),
+         "Stopped: 37% - 999 of 1,000 Chars are Krevos. 1 Root-Characters."},
         {"stopped", FormatStoppedStatus(999, 1000),
          "Stopped: a line is too long - 999 of 1,000 Chars are Krevos. 1 Root-Characters."},
     };

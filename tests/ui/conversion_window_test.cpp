@@ -93,7 +93,7 @@ protected:
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
         for (wxWindow* control : SettingControls())
             EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
-        EXPECT_EQ(frame->Gauge1->GetValue(), frame->Gauge1->GetRange());
+        EXPECT_EQ(frame->Gauge1->GetValue(), 0);
         const TextCounts counts = CountText(conversionSettings.outputText);
         EXPECT_EQ(conversionSettings.markCount, static_cast<double>(counts.marks));
         EXPECT_EQ(conversionSettings.charCount, static_cast<double>(counts.chars));
@@ -101,8 +101,16 @@ protected:
             EXPECT_EQ(StatusText(), krevo_test::StoppedStatusFor(counts));
             return;
         }
-        // A mostly solid picture adds a hint after the counts (see PictureGroupTest).
         const wxString finished = FinishedStatusFor(counts);
+        if (!frame->Runs().Art().complete) {
+            // Cancelled: how far it got, then the counts.
+            const wxString counted = finished.Mid(wxString("Finished: 100%").length());
+            EXPECT_TRUE(StatusText().StartsWith("Stopped: ")) << StatusText().utf8_string();
+            EXPECT_TRUE(StatusText().EndsWith(counted)) << StatusText().utf8_string();
+            EXPECT_NE(StatusText(), "Stopped: 100%" + counted);
+            return;
+        }
+        // A mostly solid picture adds a hint after the counts (see PictureGroupTest).
         EXPECT_TRUE(StatusText() == finished || StatusText() == finished + krevo_test::kMostlySolidHint)
             << StatusText().utf8_string();
     }

@@ -27,7 +27,6 @@ protected:
         RunController::Calls calls;
         calls.display.setGaugeRange = [this](int range) { gaugeRange = range; };
         calls.display.setGauge = [this](int value) { gauge = value; };
-        calls.display.fillGauge = [this] { gauge = gaugeRange; };
         calls.display.pulseGauge = [] {};
         calls.display.showStatus = [this](const wxString& text) { status = text; };
         calls.display.pushStatus = [](const wxString&) {};
@@ -95,7 +94,8 @@ TEST_F(RunControllerTest, RunEndKeepsTheArtAndShowsIt)
     EXPECT_EQ(status, krevo_test::FinishedStatusFor(krevo_test::CountText(conversionSettings.outputText)));
     EXPECT_EQ(runs->Art().charCount, conversionSettings.charCount);
     EXPECT_GT(gaugeRange, 0);
-    EXPECT_EQ(gauge, gaugeRange);
+    // Idle again: the gauge is empty.
+    EXPECT_EQ(gauge, 0);
     EXPECT_EQ(documents, 1);
     EXPECT_EQ(bodies, 0);
     // Told when the run started (the art gone) and when it ended.
@@ -126,6 +126,10 @@ TEST_F(RunControllerTest, StoppedRunKeepsTheLinesItMade)
     EXPECT_TRUE(conversionSettings.cancelRequested);
     EXPECT_TRUE(EngineText(picture, settings).StartsWith(conversionSettings.outputText));
     EXPECT_EQ(documents, 1);
+    // Not "Finished": how far it got.
+    EXPECT_TRUE(status.StartsWith("Stopped: ")) << status.utf8_string();
+    EXPECT_EQ(status.Find("Finished"), wxNOT_FOUND);
+    EXPECT_EQ(gauge, 0);
 }
 
 TEST_F(RunControllerTest, RetiredRunWindsDownUnheard)
