@@ -253,10 +253,10 @@ std::vector<OptionEntry> OptionEntries()
          [](CliOptions& o, const std::string& option, const std::string& value) {
              o.box = ReadNumber(option, value, kBoxRange);
          }},
-        {0, "--dark", "", "for a place that shows light text on dark: Photo and Black and\nwhite are inverted "
-                          "(implied by a dark --target)",
+        {0, "--dark", "", "the art is seen as light text on a dark ground: Photo and Black\nand white put the marks "
+                          "where the picture is light, and a page\nis dark (a dark --target's default)",
          [](CliOptions& o, const std::string&, const std::string&) { o.dark = true; }},
-        {0, "--no-dark", "", "not inverted for a dark --target",
+        {0, "--no-dark", "", "the art is seen as dark text on a light ground, also for a dark\n--target",
          [](CliOptions& o, const std::string&, const std::string&) { o.dark = false; }},
         {'q', "--quiet", "", "no status line",
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
@@ -346,9 +346,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         return Problem("--target and --split both group the lines: choose one");
     if (result.options.box > 0 && settings.target.limitCount == 0)
         return Problem("--box needs a --target");
-    // A place that shows light text on dark gets the art inverted where the reading can.
-    if (result.options.dark.value_or(settings.target.darkByDefault) && settings.reading != PictureReading::AsDrawn)
-        settings.invert = true;
+    settings.invert =
+        ReadsInverted(settings.reading, settings.invert, result.options.dark.value_or(settings.target.darkByDefault));
     if (!result.options.noFontFit)
         FitInThePlacesFont(settings);
     if (images.empty())

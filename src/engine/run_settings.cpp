@@ -41,6 +41,11 @@ bool MakeTheSameArt(const RunSettings& a, const RunSettings& b)
            (!a.splitLines || a.splitMaximum == b.splitMaximum) && SameTarget(a.target, b.target);
 }
 
+bool ReadsInverted(PictureReading reading, bool invert, bool darkTheme)
+{
+    return reading != PictureReading::AsDrawn && invert != darkTheme;
+}
+
 void FitInThePlacesFont(RunSettings& settings)
 {
     if (settings.reading != PictureReading::AsDrawn && !settings.fontProfile)

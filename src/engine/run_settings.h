@@ -120,6 +120,11 @@ struct RunSettings : PictureSettings {
 // page's for Anywhere and a number of characters) unless a font was chosen for them.
 void FitInThePlacesFont(RunSettings& settings);
 
+// Whether Photo and Black and white read the picture inverted (marks where it is light): for a
+// light drawing on a dark ground (`invert`), or for art seen as light text on a dark ground
+// (`darkTheme`), not for both. As drawn reads the picture as it is.
+bool ReadsInverted(PictureReading reading, bool invert, bool darkTheme);
+
 // True when runs with `a` and with `b` make the same art of the same picture: every
 // setting but the preview's is the same (the split maximum counts only when splitting).
 bool MakeTheSameArt(const RunSettings& a, const RunSettings& b);

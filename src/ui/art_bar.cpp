@@ -77,7 +77,8 @@ void ArtBar::CreateControls()
 
     m_dark = new wxCheckBox(this, wxID_ANY, _("Dark background"), at, size, 0, wxDefaultValidator,
                             "ID_CHECKBOXDARK");
-    m_dark->SetToolTip(_("Show the art as a chat with a dark theme shows it: light text on a dark ground"));
+    m_dark->SetToolTip(_("Art for a dark theme, shown as such a chat shows it: light text on a dark ground; "
+                         "Photo and Black and white put the marks where the picture is light"));
 
     auto* boxGroup = new wxBoxSizer(wxHORIZONTAL);
     m_boxLabel = new wxStaticText(this, wxID_ANY, _("Box"), at, size, 0, "ID_STATICTEXTBOX");

@@ -419,11 +419,8 @@ void KrevoImgFrame::OnPasteTargetChosen()
 {
     PanelState state = ReadPanel();
     const RunSettings settings = RunSettingsOf(state);
-    // The preview shows the art as the place shows it; a place with a dark ground wants
-    // the picture's light and dark swapped where the reading can.
+    // The art is made for the place's own theme, light or dark.
     state.darkBackground = settings.target.darkByDefault;
-    if (settings.target.darkByDefault && settings.reading != PictureReading::AsDrawn)
-        state.invert = true;
     // Splitting and the target's boxes would both group the lines.
     if (settings.target.limitCount > 0 && state.split) {
         state.split = false;
@@ -471,7 +468,10 @@ void KrevoImgFrame::ShowEstimate()
 
 void KrevoImgFrame::ShowReading(bool always)
 {
-    const PictureSettings& settings = m_model.Settings();
+    // The reading as the art will look: art for a dark ground has its light marks where the
+    // picture is light, so it looks like the reading for a light ground, shown here.
+    PictureSettings settings = m_model.Settings();
+    settings.invert = ReadsInverted(settings.reading, m_model.State().invert, false);
     if (!always && SameReading(settings, m_readingShown))
         return;
     m_readingShown = settings;

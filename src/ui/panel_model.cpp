@@ -24,7 +24,7 @@ RunSettings RunSettingsOf(const PanelState& state)
     settings.showPreview = state.showPreview;
 
     settings.reading = state.reading;
-    settings.invert = state.invert;
+    settings.invert = ReadsInverted(state.reading, state.invert, state.darkBackground);
     settings.detail = state.detail;
     settings.threshold = state.automaticThreshold ? kAutomaticThreshold : state.threshold;
 

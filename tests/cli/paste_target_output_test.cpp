@@ -186,6 +186,8 @@ TEST(PasteOptions, ReadAsTheySay)
         {{"--photo", "--target", "discord", "--no-dark", "p.png"}, PictureReading::Photo, false, "discord"},
         {{"--bw", "--target", "bluesky", "p.png"}, PictureReading::BlackAndWhite, false, "bluesky"},
         {{"--bw", "--dark", "p.png"}, PictureReading::BlackAndWhite, true, "anywhere"},
+        {{"--photo", "--target", "discord", "--invert", "p.png"}, PictureReading::Photo, false, "discord"},
+        {{"--photo", "--no-dark", "--invert", "p.png"}, PictureReading::Photo, true, "anywhere"},
         {{"--target", "twitch", "p.png"}, PictureReading::AsDrawn, false, "twitch"},
         {{"--threshold", "30", "--invert", "p.png"}, PictureReading::BlackAndWhite, true, "anywhere"},
     };

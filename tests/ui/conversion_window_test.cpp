@@ -546,7 +546,8 @@ TEST_F(ConversionWindowTest, ChangeOfASettingThatChangesTheArtMakesItAgain)
          }, true},
         {"target_telegram", [&] { frame->Art().ChooseTarget(6); }, true},
         {"show_preview", [&] { SetCheckBox(frame->CheckBoxPre, true); }, false},
-        {"dark_background", [&] { frame->Art().TickDark(!frame->Art().DarkBackground()); }, false},
+        // Photo is read for the ground the art is seen on.
+        {"dark_background", [&] { frame->Art().TickDark(!frame->Art().DarkBackground()); }, true},
         {"preserve_aspect_off", [&] { SetCheckBox(frame->CheckBoxAR, false); }, false},
         {"box_2", [&] { frame->Art().ChooseBox(2); }, false},
     };

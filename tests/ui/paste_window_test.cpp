@@ -243,7 +243,7 @@ wxString PreviewBackground(KrevoImgFrame& frame)
     return colour;
 }
 
-TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
+TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndReadsAPhotoForADarkGroundLeavingInvertAlone)
 {
     const wxString picture = pictures.WritePng("mixed.png", krevo_test::MixedPicture(160, 100));
     struct Step {
@@ -252,12 +252,13 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
         bool dark;
         bool invert;
     };
-    // Invert is ticked for a dark place where the reading has it, and never unticked.
+    // The place's theme is ticked; the reading is inverted for a dark one where the reading
+    // can be, and Invert is left as it is.
     const Step steps[] = {
         {PictureReading::AsDrawn, kDiscordIndex, true, false},
         {PictureReading::AsDrawn, 0, false, false},
         {PictureReading::Photo, kDiscordIndex, true, true},
-        {PictureReading::Photo, kTelegramIndex, false, true},
+        {PictureReading::Photo, kTelegramIndex, false, false},
         {PictureReading::BlackAndWhite, 3 /* Twitch chat */, true, true},
     };
     for (const Step& step : steps) {
@@ -266,9 +267,17 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
         frame->PictureOptions().ChooseReading(step.reading);
         frame->Art().ChooseTarget(step.target);
         EXPECT_EQ(frame->Art().DarkBackground(), step.dark);
-        EXPECT_EQ(PaneControl<wxCheckBox>("ID_CHECKBOXINVERT")->GetValue(), step.invert);
+        EXPECT_FALSE(PaneControl<wxCheckBox>("ID_CHECKBOXINVERT")->GetValue());
         EXPECT_EQ(frame->PanelSettings().invert, step.invert);
     }
+    // Invert ticked by hand for a dark place: a light drawing read for a dark ground keeps
+    // its marks where the picture is dark.
+    PaneControl<wxCheckBox>("ID_CHECKBOXINVERT")->SetValue(true);
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
+    frame->Art().ChooseTarget(kDiscordIndex);
+    EXPECT_TRUE(frame->Art().DarkBackground());
+    EXPECT_FALSE(frame->PanelSettings().invert);
+    PaneControl<wxCheckBox>("ID_CHECKBOXINVERT")->SetValue(false);
 
     // The art is shown on the ground the toggle asks for, and shown again when it changes.
     frame->PictureOptions().ChooseReading(PictureReading::Photo);
@@ -283,10 +292,15 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndInvertsAPhoto)
     };
     EXPECT_TRUE(shownOn("rgb(49, 51, 56)")) << PreviewBackground(*frame).utf8_string();
     const unsigned long darkLoads = Preview()->GetLoadCount();
+    const wxString darkArt = conversionSettings.outputText;
     frame->Art().TickDark(false);
+    // Photo's art is made again for the light ground.
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_FALSE(conversionSettings.outputText == darkArt);
     ASSERT_TRUE(WaitForDocument(darkLoads));
     EXPECT_TRUE(shownOn("rgba(0, 0, 0, 0)")) << PreviewBackground(*frame).utf8_string();
-    EXPECT_EQ(ShownPageText(), krevo_test::PageTextOf(conversionSettings.outputText));
+    EXPECT_TRUE(krevo_test::PumpEventsUntil(
+        [&] { return ShownPageText() == krevo_test::PageTextOf(conversionSettings.outputText); }, 10000));
 }
 
 TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
