@@ -162,6 +162,11 @@ void ArtBar::ApplyState(const PanelState& state)
     ShowCustom();
 }
 
+void ArtBar::AllowTargets(bool allowed)
+{
+    m_target->Enable(allowed);
+}
+
 void ArtBar::ShowCustom()
 {
     const bool custom = m_target->GetSelection() == kCustomTargetIndex;

@@ -34,6 +34,8 @@ public:
     // The box chosen for Copy: 0 for the whole art.
     long ChosenBox() const;
     bool DarkBackground() const;
+    // The choice of a place greyed while the lines are split another way.
+    void AllowTargets(bool allowed);
 
     // Lays the groups out at the bar's width and tells the height they need.
     void LayOut();

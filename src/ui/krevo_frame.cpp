@@ -372,7 +372,17 @@ PanelState KrevoImgFrame::CurrentPanelState() const
 PanelState KrevoImgFrame::ReadPanel()
 {
     m_model.Take(CurrentPanelState());
+    ShowWaysToGroupLines();
     return m_model.State();
+}
+
+void KrevoImgFrame::ShowWaysToGroupLines()
+{
+    // Splitting and a place's boxes would both announce boxes in the text: while one is
+    // chosen the other is greyed.
+    const RunSettings& settings = m_model.Settings();
+    m_settings->AllowSplit(settings.target.limitCount == 0);
+    m_artBar->AllowTargets(!settings.splitLines);
 }
 
 void KrevoImgFrame::ApplyPanelState(const PanelState& state)
@@ -383,6 +393,7 @@ void KrevoImgFrame::ApplyPanelState(const PanelState& state)
     m_sizeGroup->ApplyState(state);
     m_artBar->ApplyState(state);
     m_model.Take(state);
+    ShowWaysToGroupLines();
     KeepPanelInRecord();
     ShowReading(false);
     ShowEstimate();

@@ -106,6 +106,7 @@ private:
     // After a change of a setting: the panel read, the estimate and the picture's reading
     // shown, and the art following (now, or once the change has settled).
     void OnSettingChanged(SettingChange change);
+    void ShowWaysToGroupLines();
     void OnPasteTargetChosen();
     void OnUseFittingColumns();
     void OnDarkBackground();

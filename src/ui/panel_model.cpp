@@ -35,6 +35,9 @@ RunSettings RunSettingsOf(const PanelState& state)
         settings.target = CustomPasteTarget(state.customCharacters);
     else if (state.target >= 0 && state.target < kCustomTargetIndex)
         settings.target = kPasteTargets[state.target];
+    // One way of grouping the lines at a time: a place's boxes before splitting.
+    if (settings.target.limitCount > 0)
+        settings.splitLines = false;
     FitInThePlacesFont(settings);
     return settings;
 }

@@ -159,6 +159,12 @@ void SettingsPanel::CreateControls(FormControls& names)
     m_preserveAspect->SetValue(true);
 }
 
+void SettingsPanel::AllowSplit(bool allowed)
+{
+    m_split->Enable(allowed);
+    m_splitMaximum->Enable(allowed);
+}
+
 void SettingsPanel::PlaceBelowSplit()
 {
     // The split count stands below its check box, which keeps its whole label: GTK 3's spin

@@ -39,6 +39,8 @@ public:
     void TakeSize(bool widthMoved);
     // The estimate label.
     void ShowEstimate(const wxString& text);
+    // "Split every x chars" greyed while the lines are grouped into a place's boxes.
+    void AllowSplit(bool allowed);
 
     // The scrolled area around the controls (the second column's groups included); the
     // width the pane needs to show all of it beside its scroll bar.

@@ -85,14 +85,26 @@ protected:
                 frame->CheckBoxBorder};
     }
 
+    // Every setting can be changed; only the way of grouping lines not chosen is greyed.
+    void ExpectSettingsOpen()
+    {
+        const RunSettings& settings = frame->PanelSettings();
+        for (wxWindow* control : SettingControls()) {
+            const wxString name = control->GetName();
+            const bool open = name == "ID_CHOICETARGET"                         ? !settings.splitLines
+                              : name == "ID_CHECKBOXSPLIT" || name == "ID_SPINCTRLSPLIT" ? settings.target.limitCount == 0
+                                                                                          : true;
+            EXPECT_EQ(control->IsEnabled(), open) << name.utf8_string();
+        }
+    }
+
     // The window as a finished run leaves it, whatever ended the run; a run that a line
     // too long for the split maximum stopped says so.
     void ExpectIdleAfterRun(bool stoppedByLongLine = false)
     {
         EXPECT_FALSE(frame->Runs().IsConverting());
         EXPECT_EQ(frame->Button->GetLabel(), "Calculate Krevo-Image");
-        for (wxWindow* control : SettingControls())
-            EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
+        ExpectSettingsOpen();
         EXPECT_EQ(frame->Gauge1->GetValue(), 0);
         const TextCounts counts = CountText(conversionSettings.outputText);
         EXPECT_EQ(conversionSettings.markCount, static_cast<double>(counts.marks));
@@ -325,8 +337,7 @@ TEST_F(ConversionWindowTest, TheWindowGoesOnWhileARunConverts)
     EXPECT_EQ(frame->Button->GetLabel(), "Cancel");
     EXPECT_EQ(frame->StaticTextLabel->GetLabel(), "");
     EXPECT_FALSE(PaneControl<wxButton>("ID_BUTTONCOPY")->IsEnabled());
-    for (wxWindow* control : SettingControls())
-        EXPECT_TRUE(control->IsEnabled()) << control->GetName().utf8_string();
+    ExpectSettingsOpen();
     int gaugeDuringRun = 0;
     ASSERT_TRUE(AtProgress([&] { gaugeDuringRun = frame->Gauge1->GetValue(); }));
     EXPECT_GT(gaugeDuringRun, 0);

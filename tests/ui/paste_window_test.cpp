@@ -303,6 +303,34 @@ TEST_F(PasteWindowTest, DarkTargetDarkensThePreviewAndReadsAPhotoForADarkGroundL
         [&] { return ShownPageText() == krevo_test::PageTextOf(conversionSettings.outputText); }, 10000));
 }
 
+// The lines are grouped one way at a time: a place's boxes grey "Split every x chars", and
+// splitting greys the choice of a place.
+TEST_F(PasteWindowTest, SplittingAndAPlacesBoxesAreNeverChosenTogether)
+{
+    wxChoice* target = PaneControl<wxChoice>("ID_CHOICETARGET");
+    frame->Art().ChooseTarget(kDiscordIndex);
+    EXPECT_FALSE(frame->CheckBoxSplit->IsEnabled());
+    EXPECT_FALSE(frame->SpinCtrlSplit->IsEnabled());
+    EXPECT_TRUE(target->IsEnabled());
+    frame->Art().ChooseTarget(0);
+    EXPECT_TRUE(frame->CheckBoxSplit->IsEnabled());
+
+    SetCheckBox(frame->CheckBoxSplit, true);
+    EXPECT_FALSE(target->IsEnabled());
+    EXPECT_TRUE(frame->PanelSettings().splitLines);
+    SetCheckBox(frame->CheckBoxSplit, false);
+    EXPECT_TRUE(target->IsEnabled());
+
+    // Settings that name both (a file written by hand) take the place's boxes.
+    PanelState both = frame->CurrentPanelState();
+    both.split = true;
+    both.target = kDiscordIndex;
+    frame->ApplyPanelState(both);
+    EXPECT_FALSE(frame->PanelSettings().splitLines);
+    EXPECT_FALSE(frame->CheckBoxSplit->IsEnabled());
+    EXPECT_TRUE(target->IsEnabled());
+}
+
 TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
 {
     const long limit = 150;
