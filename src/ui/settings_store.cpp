@@ -192,7 +192,7 @@ bool SettingsStore::Save()
     {
         wxLogNull quiet;
         if (!m_config->Save(out, wxConvUTF8))
-            return failed(_("they cannot be put into words"));
+            return failed(_("they could not be written out"));
     }
     std::string bytes(out.GetLength(), '\0');
     out.CopyTo(bytes.data(), bytes.size());
