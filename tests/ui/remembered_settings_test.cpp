@@ -437,7 +437,7 @@ TEST_F(RememberedSettingsTest, AnOversizedSettingsFileIsLeftAsItIsAndToldOnce)
             text += comment;
         text += std::string(written - text.size(), '#');
         WriteSettingsFile(text);
-        // A larger file is sparse beyond its written part.
+        // A larger file is sparse beyond the bytes written.
         ASSERT_EQ(::truncate(settingsPath.utf8_string().c_str(), static_cast<off_t>(c.size)), 0);
         const FileState before = StateOf(settingsPath);
 
