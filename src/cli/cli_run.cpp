@@ -1,7 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <filesystem>
-
 #include <algorithm>
 #include <thread>
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "cli/output_check.h"
 #include "picture/picture_input.h"
 #include "output/replacing_file.h"
 #include "engine/conversion_run.h"
@@ -146,29 +145,12 @@ std::string FormatProgressLine(const ConversionProgress& progress, int columns)
     return line;
 }
 
-namespace {
-
-// The output would replace the picture being converted: the same file, by its name, a link
-// or another hard link.
-bool OutputIsThePicture(const CliOptions& options)
-{
-    if (options.outputPath.empty() || options.outputPath == "-" || options.imagePath == "-")
-        return false;
-    std::error_code error;
-    return std::filesystem::equivalent(options.imagePath, options.outputPath, error) && !error;
-}
-
-} // namespace
-
 int RunCli(const CliOptions& options, CliStreams& io)
 {
     const Clock::time_point started = Clock::now();
-    if (OutputIsThePicture(options)) {
-        return Report(io,
-                      "-o: \"" + options.outputPath +
-                          "\" is the picture being converted; the art would replace it: choose another name",
-                      kExitUsage);
-    }
+    const std::string outputProblem = OutputProblem(options);
+    if (!outputProblem.empty())
+        return Report(io, outputProblem, kExitUsage);
     PictureOpening opening = OpenPicture(options.imagePath, io.in);
     if (!opening.picture)
         return Report(io, opening.error, kExitInputOutput);

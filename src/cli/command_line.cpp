@@ -12,6 +12,7 @@
 // meets it, so the messages are ours and the first problem, --help or --version decides.
 #include <CLI/CLI.hpp>
 
+#include "common/shown_name.h"
 #include "picture/format_table.h"
 
 const char kProgramName[] = "krevoimg-cli";
@@ -32,9 +33,11 @@ struct Stop {
     throw Stop{CommandAction::UsageError, std::move(problem)};
 }
 
+// Words of the command line in messages: file names and values alike, shown as file
+// names are (any bytes may be in them).
 std::string Quoted(const std::string& text)
 {
-    return "'" + text + "'";
+    return "'" + ShownName(text) + "'";
 }
 
 std::string RangeText(const SettingRange& range)

@@ -5,14 +5,20 @@
 #include "engine/run_settings.h"
 #include "output/html_document.h"
 
-std::optional<DocumentFormat> FormatForPath(const std::string& path)
+std::string FileNameExtension(const std::string& path)
 {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
-        return std::nullopt;
+        return std::string();
     std::string extension = path.substr(dot + 1);
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+std::optional<DocumentFormat> FormatForPath(const std::string& path)
+{
+    const std::string extension = FileNameExtension(path);
     if (extension == "txt")
         return DocumentFormat::Text;
     if (extension == "html" || extension == "htm" || extension == "xhtml")

@@ -14,6 +14,10 @@ enum class DocumentFormat {
     Text, // the body alone, every "<br/>" turned into a newline
 };
 
+// The extension of the last name in `path`, lower-case without its dot: "png" for
+// "dir/Art.PNG"; empty when the name has no dot.
+std::string FileNameExtension(const std::string& path);
+
 // The format a file name's extension asks for: .txt text; .html, .htm, .xhtml the
 // document (any case); nothing for other names.
 std::optional<DocumentFormat> FormatForPath(const std::string& path);

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/shown_name.h"
+
 namespace {
 
 // The temporary file to remove when a signal ends the process. Only one is tracked: the
@@ -71,9 +73,9 @@ void ForgetPending()
     g_hasPending = 0;
 }
 
-std::string Quoted(const std::string& text)
+std::string Quoted(const std::string& name)
 {
-    return "'" + text + "'";
+    return "'" + ShownName(name) + "'";
 }
 
 // The file a path ends at: a symbolic link to an existing file resolves to that file.

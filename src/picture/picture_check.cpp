@@ -13,6 +13,7 @@ PictureLoadResult CheckPictureHeader(const PictureHeader& header, uint64_t fileS
     case HeaderStatus::UnknownFormat: return UnknownFormatRefused(name, ReadFormatList());
     case HeaderStatus::RefusedFormat: return FormatRefused(name, format, header.problem);
     case HeaderStatus::Damaged: return DamagedRefused(name, format, header.problem);
+    case HeaderStatus::BeyondLibraryLimit: return LibraryLimitRefused(name, format, header.problem);
     case HeaderStatus::Ok: break;
     }
 

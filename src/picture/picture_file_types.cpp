@@ -32,3 +32,14 @@ std::vector<std::string> PictureMimeTypes()
     }
     return types;
 }
+
+const PictureFormatEntry* FormatOfExtension(const std::string& extension)
+{
+    for (const PictureFormatEntry* format : ReadFormats()) {
+        for (const PictureFileName& file : format->fileNames) {
+            if (extension == file.extension)
+                return format;
+        }
+    }
+    return nullptr;
+}

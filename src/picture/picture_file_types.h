@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+struct PictureFormatEntry;
+
 // The extensions of every format that is read, each lower-case and then upper-case:
 // "png", "PNG", "jpeg", "JPEG", ... (file names are matched with their case).
 std::vector<std::string> PictureFileExtensions();
 
 // The MIME types of every format that is read, each once, PNG first.
 std::vector<std::string> PictureMimeTypes();
+
+// The format read here whose files go by `extension` (lower-case, without its dot: "jpg"
+// gives JPEG); null for any other extension.
+const PictureFormatEntry* FormatOfExtension(const std::string& extension);

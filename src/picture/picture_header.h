@@ -17,10 +17,11 @@
 #include "picture/picture_format.h"
 
 enum class HeaderStatus {
-    Ok,                // width and height are known; decoding may go ahead
-    UnknownFormat,     // no format this program knows
-    RefusedFormat,     // a format, or a kind of picture in it, that is not read
-    Damaged,           // the format is known but the header is broken or unsafe to decode
+    Ok,                 // width and height are known; decoding may go ahead
+    UnknownFormat,      // no format this program knows
+    RefusedFormat,      // a format, or a kind of picture in it, that is not read
+    Damaged,            // the format is known but the header is broken or unsafe to decode
+    BeyondLibraryLimit, // the library that decodes the format refuses it at one of its limits
 };
 
 // A piece of the bytes handed to the decoder: `length` bytes of the source from `offset`
@@ -51,7 +52,8 @@ struct PictureHeader {
     // data where the file does).
     bool gifDataCutShort = false;
     // What is wrong, for Damaged and RefusedFormat: a lower-case phrase such as "the width
-    // is zero" (empty for a format that is not read at all). For a picture whose size can
+    // is zero" (empty for a format that is not read at all); for BeyondLibraryLimit, the
+    // limit as the library words it. For a picture whose size can
     // be read but whose data is too short to hold it (refused once the size is found to be
     // within the limits), the phrase saying so.
     std::string problem;

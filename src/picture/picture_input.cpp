@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/huge_pages.h"
+#include "common/shown_name.h"
 #include "picture/byte_source.h"
 #include "picture/format_recognition.h"
 #include "picture/picture_check.h"
@@ -17,9 +18,16 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
+// A file's name in double quotes, as messages name a file.
+std::string Quoted(const std::string& name)
 {
-    return "\"" + text + "\"";
+    return "\"" + ShownName(name) + "\"";
+}
+
+// The name of a picture as its messages call it.
+wxString MessageName(const std::string& name)
+{
+    return wxString::FromUTF8(ShownName(name));
 }
 
 // Bytes read before the format is looked at: enough for every header's fixed fields.
@@ -91,7 +99,7 @@ public:
         if (m_header.format == PictureFormat::Unknown)
             return false;
         const PictureLoadResult checked =
-            CheckPictureHeader(m_header, m_filled, wxString::FromUTF8(m_name.c_str()), m_limits);
+            CheckPictureHeader(m_header, m_filled, MessageName(m_name), m_limits);
         if (checked.status == PictureLoadStatus::TooLarge) {
             m_problem = checked.message.utf8_string();
             return false;
@@ -219,7 +227,7 @@ PictureOpening ReadStream(std::istream& in, const PictureLimits& limits, std::st
 PictureOpening OpenBytes(std::string bytes, const std::string& name, const PictureLimits& limits,
                          const std::optional<PictureHeader>& header)
 {
-    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), wxString::FromUTF8(name), limits,
+    auto picture = std::make_unique<ArrivingPicture>(std::move(bytes), MessageName(name), limits,
                                                      header ? &*header : nullptr);
     if (!picture->Result().IsOk())
         return Refused(picture->Result().status, picture->Result().message.utf8_string());

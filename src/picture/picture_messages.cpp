@@ -97,6 +97,14 @@ PictureLoadResult ScansRefused(const wxString& name, const PictureFormatEntry& f
                    format.format);
 }
 
+PictureLoadResult LibraryLimitRefused(const wxString& name, const PictureFormatEntry& format, const std::string& limit)
+{
+    return Failure(PictureLoadStatus::TooLarge,
+                   wxString::Format(_("%s is %s picture larger than the library that decodes it allows: %s."),
+                                    Quoted(name), format.NameWithArticle(), wxString::FromUTF8(limit.c_str())),
+                   format.format);
+}
+
 PictureLoadResult NoPixelDataRefused(const wxString& name, const PictureFormatEntry& format)
 {
     return Failure(PictureLoadStatus::NotAPicture,

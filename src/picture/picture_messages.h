@@ -33,6 +33,9 @@ PictureLoadResult DecodingBudgetRefused(const wxString& name, const PictureForma
                                         const PictureHeader& header, const PictureLimits& limits);
 PictureLoadResult ScansRefused(const wxString& name, const PictureFormatEntry& format, int scans,
                                const PictureLimits& limits);
+// A picture that the library decoding its format refuses at one of its own limits, which
+// `limit` names as the library does.
+PictureLoadResult LibraryLimitRefused(const wxString& name, const PictureFormatEntry& format, const std::string& limit);
 PictureLoadResult NoPixelDataRefused(const wxString& name, const PictureFormatEntry& format);
 
 // Failures of decoding.

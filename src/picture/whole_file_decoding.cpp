@@ -24,6 +24,8 @@ PictureLoadResult DecodeWholeFile(const PictureToDecode& picture, WholeFileDecod
         result.image = image;
     } catch (const std::bad_alloc&) {
         return OutOfMemory(picture.name, picture.format);
+    } catch (const LibraryLimitExceeded& limit) {
+        return LibraryLimitRefused(picture.name, picture.format, limit.what());
     }
     return result;
 }

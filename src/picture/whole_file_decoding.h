@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 
 #include <wx/image.h>
 
@@ -11,8 +12,15 @@
 #include "picture/picture_header.h"
 #include "picture/picture_result.h"
 
+// Thrown by a decoder whose library refuses the picture at one of its own limits (as
+// opposed to a lack of memory or damaged data); what() names the limit.
+struct LibraryLimitExceeded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Decodes the file in `data` into `image` at the size `header` gives. False when the data
-// cannot be decoded; throws std::bad_alloc when the picture's memory cannot be had.
+// cannot be decoded; throws std::bad_alloc when the picture's memory cannot be had, and
+// LibraryLimitExceeded.
 using WholeFileDecoder = bool (*)(const unsigned char* data, size_t size, const PictureHeader& header, wxImage& image);
 
 PictureLoadResult DecodeWholeFile(const PictureToDecode& picture, WholeFileDecoder decoder);

@@ -7,6 +7,7 @@
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/fileconf.h>
 #include <wx/font.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -34,6 +35,7 @@
 #include "ui/run_controller.h"
 #include "ui/run_report.h"
 #include "ui/settings_file.h"
+#include "ui/settings_store.h"
 #include "ui/settings_panel.h"
 #include "ui/size_group.h"
 #include "ui/view_copy.h"
@@ -693,21 +695,32 @@ void KrevoImgFrame::ShowErrorMessage(const wxString& message, const wxString& ca
 
 void KrevoImgFrame::UseSettingsFile(const wxString& path)
 {
-    m_settingsPath = path;
-    m_settingsFile = OpenSettingsFile(path);
-    ApplyPanelState(ReadPanelState(*m_settingsFile));
-    m_opener->LoadRemembered(*m_settingsFile);
-    PlaceWindow(*this, ReadWindowPlacement(*m_settingsFile));
+    m_settingsStore = std::make_unique<SettingsStore>(path);
+    wxFileConfig& settings = m_settingsStore->Config();
+    ApplyPanelState(ReadPanelState(settings));
+    m_opener->LoadRemembered(settings);
+    PlaceWindow(*this, ReadWindowPlacement(settings));
+    ShowSettingsReport();
 }
 
 bool KrevoImgFrame::SaveSettings()
 {
-    if (!m_settingsFile)
+    if (!m_settingsStore)
         return false;
-    WritePanelState(*m_settingsFile, CurrentPanelState());
-    m_opener->SaveRemembered(*m_settingsFile);
-    WriteWindowPlacement(*m_settingsFile, PlacementOf(*this));
-    return SaveSettingsFile(*m_settingsFile, m_settingsPath);
+    wxFileConfig& settings = m_settingsStore->Config();
+    WritePanelState(settings, CurrentPanelState());
+    m_opener->SaveRemembered(settings);
+    WriteWindowPlacement(settings, PlacementOf(*this));
+    const bool saved = m_settingsStore->Save();
+    ShowSettingsReport();
+    return saved;
+}
+
+void KrevoImgFrame::ShowSettingsReport()
+{
+    const wxString report = m_settingsStore->TakeReport();
+    if (!report.empty())
+        ShowErrorMessage(report, _("Settings"));
 }
 
 void KrevoImgFrame::OnClose(wxCloseEvent& event)

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -26,6 +25,7 @@ class PictureGroup;
 class PictureOpener;
 class RunController;
 class SettingsPanel;
+class SettingsStore;
 class SizeGroup;
 class wxAuiManager;
 struct ReadPicture;
@@ -142,6 +142,8 @@ private:
     void KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold);
     void PictureReplaced();
     void ShowErrorMessage(const wxString& message, const wxString& caption);
+    // What the settings file's store has to tell, if anything (once a session).
+    void ShowSettingsReport();
 
     void OnClose(wxCloseEvent& event);
 
@@ -167,8 +169,7 @@ private:
     MessageShower m_messageShower;
     int m_copyCommand = 0;
     int m_saveCommand = 0;
-    std::unique_ptr<wxFileConfig> m_settingsFile;
-    wxString m_settingsPath;
+    std::unique_ptr<SettingsStore> m_settingsStore;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,9 +4,7 @@
 #include <iterator>
 
 #include <wx/confbase.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 const char* const kRecentFilesGroup = "/RecentFiles";
@@ -153,29 +151,6 @@ wxString SettingsFilePath()
     wxFileName path(base, "settings");
     path.AppendDir("krevo-image-creator");
     return path.GetFullPath();
-}
-
-std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path)
-{
-    // A damaged file or one that cannot be read leaves the first-start values; the user
-    // is not asked about a file the program writes itself.
-    wxLogNull quiet;
-    auto config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, path, wxEmptyString,
-                                                 wxCONFIG_USE_LOCAL_FILE);
-    // Folder names are kept as they are, "$" and all.
-    config->SetExpandEnvVars(false);
-    // Written when the window says so (SaveSettingsFile), never on the way out.
-    config->DisableAutoSave();
-    return config;
-}
-
-bool SaveSettingsFile(wxFileConfig& config, const wxString& path)
-{
-    wxLogNull quiet;
-    const wxString folder = wxFileName(path).GetPath();
-    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        return false;
-    return config.Flush();
 }
 
 PanelState ReadPanelState(const wxConfigBase& config)

@@ -1,10 +1,8 @@
 // The settings file: where it is, and the window's remembered settings read from and
-// written to it. Reading never fails: a value that is missing, damaged or not one the
-// control takes gives its first-start value, and a number out of its control's range is
-// brought into it.
+// written to its settings (settings_store.h reads and writes the file itself). Reading
+// never fails: a value that is missing, damaged or not one the control takes gives its
+// first-start value, and a number out of its control's range is brought into it.
 #pragma once
-
-#include <memory>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -12,17 +10,10 @@
 #include "ui/panel_state.h"
 
 class wxConfigBase;
-class wxFileConfig;
 
 // $XDG_CONFIG_HOME/krevo-image-creator/settings, or ~/.config/krevo-image-creator/settings
 // when XDG_CONFIG_HOME is not set to an absolute path.
 wxString SettingsFilePath();
-
-// The settings in the file at `path`; empty settings when there is no file or it cannot be
-// read. Lines the file's syntax does not allow are passed over without a message.
-std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path);
-// Writes `config` to its file, making the file's folder first. False when it cannot.
-bool SaveSettingsFile(wxFileConfig& config, const wxString& path);
 
 PanelState ReadPanelState(const wxConfigBase& config);
 void WritePanelState(wxConfigBase& config, const PanelState& state);

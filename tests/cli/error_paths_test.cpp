@@ -260,6 +260,52 @@ TEST(OutputPath, ThePictureItselfIsRefusedAndKept)
     EXPECT_EQ(RunProgram({"-q", "-o", scene.output, scene.picture}).exitCode, 0);
 }
 
+// Only text and the XHTML document are written: an output named as a picture is refused
+// before anything is written, whatever its case; other names are written as before.
+TEST(OutputPath, PictureNamesAreRefusedAndOtherNamesWritten)
+{
+    Scene scene;
+    const std::vector<std::string> before = scene.dir.Names();
+    for (const char* name : {"art.png", "art.PNG", "art.jpg", "art.jpeg", "art.gif", "art.webp", "art.bmp",
+                             "art.tif", "art.tiff", "art.heic", "art.avif", "art.svg", "notes.txt.png"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult r = RunProgram({"-q", "--format", "text", "-o", scene.dir / name, scene.picture});
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, {name, "picture", "text", "XHTML"}));
+        EXPECT_EQ(scene.dir.Names(), before);
+    }
+    for (const char* name : {"art.txt", "art.html", "art.xhtml", "art.htm", "art", "art.out", "png", "art.png.txt"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult r = RunProgram({"-q", "-o", scene.dir / name, scene.picture});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(PathExists(scene.dir / name));
+    }
+}
+
+// A name that is not UTF-8 is shown with each bad byte escaped, in the messages of the
+// picture reader (made in std::string and in wxString) and of the output file alike.
+TEST(Messages, NamesThatAreNotUtf8AreShownEscaped)
+{
+    Scene scene;
+    WriteBytes(scene.dir / "notes\xFF.png", "These are notes, not a picture.\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {"missing picture", {"-o", scene.output, scene.dir / "gone\xFE.png"}, "gone\\xFE.png\" does not exist"},
+        {"not a picture", {"-o", scene.output, scene.dir / "notes\xFF.png"}, "notes\\xFF.png\" is not a picture"},
+        {"output in a missing folder", {"-o", scene.dir / "no\xC3(/out.xhtml", scene.picture}, "no\\xC3(/out.xhtml'"},
+        {"more than one picture", {"a\xFF.png", "b.png"}, "'a\\xFF.png' and 'b.png'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = RunProgram(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageLine(r.err, {c.shown}));
+    }
+}
+
 TEST(OutputPath, LinkedFileIsReplacedAndTheLinkKept)
 {
     Scene scene;

@@ -361,6 +361,10 @@ TEST(LibraryFormats, HugeHeadersAreRefusedWithoutDecoding)
         {"animated WebP 9000 x 8000", WebpAnimationCanvas(9000, 8000), "stored in 8 bytes a pixel: decoding it"},
         {"HEIC claiming 30000 x 30000", HeifClaiming("drawing.heic", 30000, 30000), "30000 x 30000 pixels"},
         {"AVIF claiming 12000 x 9000", HeifClaiming("drawing.avif", 12000, 9000), "12000 x 9000 pixels"},
+        // Sides longer than libheif reads, which it refuses before the size is known
+        // unless asked for the size alone: the size check names the largest side.
+        {"HEIC claiming 40000 x 100", HeifClaiming("drawing.heic", 40000, 100), "32768 pixels a side"},
+        {"AVIF claiming 100 x 70000", HeifClaiming("drawing.avif", 100, 70000), "32768 pixels a side"},
         {"SVG 100000 x 100000", Text(SvgSized("100000", "100000")), "100000 x 100000 pixels"},
         {"SVG of astronomical size", Text(SvgSized("1e30", "1")), "4294967295 x 1 pixels"},
         {"SVG wider than cairo draws", Text(SvgSized("40000", "10")), "32767 pixels a side"},

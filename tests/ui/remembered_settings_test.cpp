@@ -2,9 +2,14 @@
 // folder, the recent files and the window's place are written when the window closes and
 // are back in the next window; a first start (no file) is the window as it always
 // started; "Reset to defaults" gives that window again; a damaged file is read as far as
-// it makes sense and never stops the window.
+// it makes sense and never stops the window. The file itself comes to no harm: a link to
+// it stays a link, a file too large to be settings or one that is no regular file is left
+// as it is, and a problem with it is told once.
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,7 @@
 #include "ui/picture_group.h"
 #include "ui/picture_opener.h"
 #include "ui/settings_file.h"
+#include "ui/settings_store.h"
 #include "ui/size_group.h"
 
 namespace {
@@ -307,6 +313,182 @@ TEST_F(RememberedSettingsTest, DamagedOrOutOfRangeValuesGiveTheControlsRangeOrTh
         if (folder)
             wxFileName::Rmdir(settingsPath);
     }
+}
+
+TEST_F(RememberedSettingsTest, TextOutsideAsciiIsReadBackWhole)
+{
+    // Two-byte characters across the first kilobytes, where a reader taking the file in
+    // pieces would cut one.
+    std::string folder = "/pictures/";
+    for (int i = 0; i < 1500; ++i)
+        folder += "\xC3\xA9";
+    WriteSettingsFile("[Files]\nLastFolder=" + folder + "\n");
+    Restart();
+    EXPECT_EQ(frame->Opener().LastFolder(), wxString::FromUTF8(folder));
+    EXPECT_TRUE(messages.empty());
+}
+
+std::string ReadWhole(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What changes when a file is written or replaced: its inode, size and time of change.
+struct FileState {
+    ino_t inode = 0;
+    off_t size = 0;
+    long long changedNs = 0;
+    bool operator==(const FileState& other) const
+    {
+        return inode == other.inode && size == other.size && changedNs == other.changedNs;
+    }
+};
+
+void PrintTo(const FileState& state, std::ostream* os)
+{
+    *os << "inode " << state.inode << ", " << state.size << " bytes, changed at " << state.changedNs;
+}
+
+FileState StateOf(const wxString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.utf8_string().c_str(), &info), 0);
+    return {info.st_ino, info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+bool IsLink(const wxString& path)
+{
+    struct stat info {};
+    return ::lstat(path.utf8_string().c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A settings file kept elsewhere (a folder of dotfiles) and linked to: the settings are
+// written to the file linked to, also when it does not exist yet, and the link stays.
+TEST_F(RememberedSettingsTest, ALinkedSettingsFileIsWrittenThroughTheLink)
+{
+    const wxString dotfiles = pictures.Path() + "/dotfiles";
+    ASSERT_TRUE(wxFileName::Mkdir(dotfiles));
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(settingsPath).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const struct {
+        const char* name;
+        const char* linkText; // what the link holds (null: the target's absolute path)
+        wxString target;
+        bool targetExists;
+        bool throughASecondLink;
+    } cases[] = {
+        {"absolute link to a file", nullptr, dotfiles + "/krevo", true, false},
+        {"relative link to a file", "../../dotfiles/krevo-relative", dotfiles + "/krevo-relative", true, false},
+        {"link to a file not made yet", nullptr, dotfiles + "/krevo-new", false, false},
+        {"link to a link to a file", nullptr, dotfiles + "/krevo-second", true, true},
+    };
+    int width = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        wxRemoveFile(settingsPath);
+        if (c.targetExists) {
+            std::ofstream(c.target.utf8_string()) << "[Panel]\nWidth=" << width << "\n";
+            ASSERT_TRUE(wxFileExists(c.target));
+        }
+        wxString linkText = c.linkText ? wxString(c.linkText) : c.target;
+        if (c.throughASecondLink) {
+            const wxString middle = dotfiles + "/middle";
+            wxRemoveFile(middle);
+            ASSERT_EQ(::symlink(c.target.utf8_string().c_str(), middle.utf8_string().c_str()), 0);
+            linkText = middle;
+        }
+        ASSERT_EQ(::symlink(linkText.utf8_string().c_str(), settingsPath.utf8_string().c_str()), 0);
+        OpenWindow();
+        if (c.targetExists) {
+            EXPECT_EQ(frame->SliderWidth->GetValue(), width);
+        }
+        width += 10;
+        MoveSlider(frame->SliderWidth, width);
+        Restart();
+        EXPECT_TRUE(IsLink(settingsPath));
+        EXPECT_NE(ReadWhole(c.target).find("Width=" + std::to_string(width)), std::string::npos) << ReadWhole(c.target);
+        EXPECT_EQ(frame->SliderWidth->GetValue(), width);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// A file far larger than settings are is neither read (its settings do not show) nor
+// written over, and the user is told once, at the start.
+TEST_F(RememberedSettingsTest, AnOversizedSettingsFileIsLeftAsItIsAndToldOnce)
+{
+    const std::string settings = "[Panel]\nWidth=120\n";
+    const struct {
+        const char* name;
+        uint64_t size;
+    } cases[] = {
+        {"just over the most read", kMostSettingsBytes + 1},
+        {"100 MB", uint64_t{100} << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        messages.clear();
+        // Settings first, then comment lines up to the size (the last one perhaps cut).
+        std::string text = settings;
+        const std::string comment = "# " + std::string(1000, 'x') + "\n";
+        const uint64_t written = std::min<uint64_t>(c.size, 4 << 20);
+        while (text.size() + comment.size() <= written)
+            text += comment;
+        text += std::string(written - text.size(), '#');
+        WriteSettingsFile(text);
+        // A larger file is sparse beyond the bytes written.
+        ASSERT_EQ(::truncate(settingsPath.utf8_string().c_str(), static_cast<off_t>(c.size)), 0);
+        const FileState before = StateOf(settingsPath);
+
+        OpenWindow();
+        EXPECT_EQ(frame->SliderWidth->GetValue(), kGridStart);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.Contains("settings file")) << messages[0].text;
+        EXPECT_TRUE(messages[0].text.Contains(settingsPath)) << messages[0].text;
+        MoveSlider(frame->SliderWidth, 150);
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(StateOf(settingsPath), before);
+        OpenWindow();
+    }
+}
+
+// A pipe where the settings file should be is not opened (reading it would wait for a
+// writer) and not replaced; the user is told once.
+TEST_F(RememberedSettingsTest, APipeInPlaceOfTheSettingsFileIsNeitherReadNorReplaced)
+{
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(settingsPath).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(::mkfifo(settingsPath.utf8_string().c_str(), 0600), 0);
+    OpenWindow();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.Contains("not a regular file")) << messages[0].text;
+    EXPECT_FALSE(frame->SaveSettings());
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    struct stat info {};
+    ASSERT_EQ(::lstat(settingsPath.utf8_string().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// Settings that cannot be saved (a file where the settings folder should be) are told of
+// once a session, however often the window saves; the file in the way stays.
+TEST_F(RememberedSettingsTest, AFailedSaveIsToldOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    const wxString folder = wxFileName(settingsPath).GetPath();
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(folder).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    std::ofstream(folder.utf8_string()) << "not a folder\n";
+    OpenWindow();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(frame->SaveSettings());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.Contains("could not be saved")) << messages[0].text;
+    EXPECT_FALSE(frame->SaveSettings());
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(ReadWhole(folder), "not a folder\n");
 }
 
 TEST(SettingsFilePath, FollowsXdgConfigHomeOrElseTheHomeFolder)

@@ -1,8 +1,10 @@
 #include "picture/formats/heif_format.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <libheif/heif.h>
@@ -49,13 +51,37 @@ PictureFormat HeifBrandFormat(ByteReader& r)
     return heif ? PictureFormat::Heic : PictureFormat::Unknown;
 }
 
+// The largest side libheif decodes by default (its maximum image size). It is set on the
+// context that decodes, whatever a version's default, and the header check refuses a
+// larger picture with its own sentence before libheif is asked to decode it.
+constexpr int kHeifMaxSide = 32768;
+
+// libheif refused the file at one of its security limits (sizes, counts of boxes or items,
+// memory blocks) rather than finding it damaged or lacking memory.
+bool IsLimit(const heif_error& error) { return error.subcode == heif_suberror_Security_limit_exceeded; }
+
+// The limit a refusal names, without the names of its error code and subcode that libheif
+// puts first: "Image size 40000x100 exceeds the maximum image size 32768x32768".
+std::string LimitText(const heif_error& error)
+{
+    std::string text = error.message ? error.message : "";
+    const std::string codes = "Security limit exceeded: ";
+    const size_t at = text.find(codes);
+    if (at != std::string::npos)
+        text.erase(0, at + codes.size());
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    return text.empty() ? std::string("a security limit is exceeded") : text;
+}
+
 bool RecogniseAvif(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Avif; }
 bool RecogniseHeic(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Heic; }
 
-// The primary picture of a HEIF file held in memory that outlives this object.
+// The primary picture of a HEIF file held in memory that outlives this object, read with
+// pictures of up to `maxSide` pixels a side allowed.
 class HeifPrimary {
 public:
-    HeifPrimary(const unsigned char* data, size_t size)
+    HeifPrimary(const unsigned char* data, size_t size, int maxSide)
     {
         static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
         if (!initialised)
@@ -63,9 +89,12 @@ public:
         m_context = heif_context_alloc();
         if (!m_context)
             throw std::bad_alloc();
-        if (heif_context_read_from_memory_without_copy(m_context, data, size, nullptr).code != heif_error_Ok)
+        heif_context_set_maximum_image_size_limit(m_context, maxSide);
+        m_error = heif_context_read_from_memory_without_copy(m_context, data, size, nullptr);
+        if (m_error.code != heif_error_Ok)
             return;
-        if (heif_context_get_primary_image_handle(m_context, &m_handle).code != heif_error_Ok)
+        m_error = heif_context_get_primary_image_handle(m_context, &m_handle);
+        if (m_error.code != heif_error_Ok)
             m_handle = nullptr;
     }
     ~HeifPrimary()
@@ -80,8 +109,11 @@ public:
 
     // Null when the file's structure could not be read.
     const heif_image_handle* Handle() const { return m_handle; }
+    // Why there is no handle.
+    const heif_error& Error() const { return m_error; }
 
 private:
+    heif_error m_error{heif_error_Ok, heif_suberror_Unspecified, ""};
     heif_context* m_context = nullptr;
     heif_image_handle* m_handle = nullptr;
 };
@@ -107,8 +139,15 @@ PictureHeader ReadHeifHeader(ByteReader& r, PictureHeader header)
             header.problem = "the file cannot be read whole";
             return header;
         }
-        HeifPrimary primary(bytes.data(), bytes.size());
+        // Any size is read here, so that a picture too large for libheif is refused by the
+        // size check, which names the largest side.
+        HeifPrimary primary(bytes.data(), bytes.size(), INT_MAX);
         const heif_image_handle* handle = primary.Handle();
+        if (!handle && IsLimit(primary.Error())) {
+            header.status = HeaderStatus::BeyondLibraryLimit;
+            header.problem = LimitText(primary.Error());
+            return header;
+        }
         if (!handle) {
             header.problem = "its boxes cannot be read";
             return header;
@@ -122,6 +161,7 @@ PictureHeader ReadHeifHeader(ByteReader& r, PictureHeader header)
         header.status = HeaderStatus::Ok;
         header.width = width;
         header.height = height;
+        header.formatMaxSide = kHeifMaxSide;
         // The picture is decoded at its stored size (its "ispe" property) and then cropped
         // or rotated: when the stored size is the larger, it is the size checked, so that a
         // small crop of a huge stored picture is refused before decoding too.
@@ -142,8 +182,10 @@ PictureHeader ReadHeifHeader(ByteReader& r, PictureHeader header)
 
 bool DecodeHeifFile(const unsigned char* data, size_t size, const PictureHeader&, wxImage& image)
 {
-    HeifPrimary primary(data, size);
+    HeifPrimary primary(data, size, kHeifMaxSide);
     const heif_image_handle* handle = primary.Handle();
+    if (!handle && IsLimit(primary.Error()))
+        throw LibraryLimitExceeded(LimitText(primary.Error()));
     if (!handle)
         return false;
     const bool hasAlpha = heif_image_handle_has_alpha_channel(handle) != 0;
@@ -151,6 +193,9 @@ bool DecodeHeifFile(const unsigned char* data, size_t size, const PictureHeader&
     const heif_error error =
         heif_decode_image(handle, &decoded.image, heif_colorspace_RGB,
                           hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    // libheif reports its security limits as failed allocations.
+    if (IsLimit(error))
+        throw LibraryLimitExceeded(LimitText(error));
     if (error.code == heif_error_Memory_allocation_error)
         throw std::bad_alloc();
     if (error.code != heif_error_Ok || !decoded.image)
