@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "output/document_format.h"
@@ -41,9 +42,24 @@ wxString PathWithExtension(const wxString& path, int filterIndex)
     return path + (filterIndex == 1 ? ".xhtml" : ".txt");
 }
 
-wxString AskSavePath(wxWindow* parent)
+SavePlace SuggestedSavePlace(const wxString& picturePath, const wxString& lastSaveFolder)
 {
-    wxFileDialog dialog(parent, _("Save the art"), wxEmptyString, "krevo-art.txt", SaveWildcard(),
+    SavePlace place;
+    place.name = "krevo-art.txt";
+    place.folder = lastSaveFolder;
+    if (picturePath.empty())
+        return place;
+    const wxFileName picture(picturePath);
+    if (!picture.GetName().empty())
+        place.name = picture.GetName() + "-art.txt";
+    if (place.folder.empty())
+        place.folder = picture.GetPath();
+    return place;
+}
+
+wxString AskSavePath(wxWindow* parent, const SavePlace& place)
+{
+    wxFileDialog dialog(parent, _("Save the art"), place.folder, place.name, SaveWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();

@@ -26,9 +26,17 @@ wxString SaveWildcard();
 // type chosen (its index in SaveWildcard()).
 wxString PathWithExtension(const wxString& path, int filterIndex);
 
-// The Save As dialog over `parent`: the path chosen (with the extension of the file type
-// chosen), empty when it was cancelled.
-wxString AskSavePath(wxWindow* parent);
+// Where Save As offers to write: the folder saved to last, else the picture's own; the
+// picture's name with "-art.txt" ("krevo-art.txt" for a picture that has no file).
+struct SavePlace {
+    wxString folder; // empty: the dialog's own choice
+    wxString name;
+};
+SavePlace SuggestedSavePlace(const wxString& picturePath, const wxString& lastSaveFolder);
+
+// The Save As dialog over `parent`, opened at `place`: the path chosen (with the extension of
+// the file type chosen), empty when it was cancelled.
+wxString AskSavePath(wxWindow* parent, const SavePlace& place);
 
 // Writes the art whose document body is `body` to `path`, as text or as the document (of
 // the look `look`) by the name's extension. `status` says where it went or, when `saved` is false, what went

@@ -7,6 +7,7 @@
 #include <wx/aui/aui.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/font.h>
 #include <wx/gauge.h>
@@ -581,7 +582,7 @@ void KrevoImgFrame::CopyArt()
     StatusBar1->SetStatusText(CopiedStatus(m_artBar->ChosenBox(), m_runs->Art().boxes.Count(), text), 0);
 }
 
-void KrevoImgFrame::SaveArt(const wxString& path)
+bool KrevoImgFrame::SaveArt(const wxString& path)
 {
     const SavedArt saved = SaveArtAs(
         path, conversionSettings.outputText,
@@ -589,6 +590,12 @@ void KrevoImgFrame::SaveArt(const wxString& path)
     StatusBar1->SetStatusText(saved.status, 0);
     if (!saved.saved)
         ShowErrorMessage(saved.status, _("Save As"));
+    return saved.saved;
+}
+
+SavePlace KrevoImgFrame::SaveSuggestion() const
+{
+    return SuggestedSavePlace(m_picturePath, m_saveFolder);
 }
 
 void KrevoImgFrame::OnCopy()
@@ -606,9 +613,11 @@ void KrevoImgFrame::OnSaveAs()
         StatusBar1->SetStatusText(NoArtYetText(), 0);
         return;
     }
-    const wxString path = m_savePathSelector ? m_savePathSelector(this) : AskSavePath(this);
-    if (!path.empty())
-        SaveArt(path);
+    const wxString path = m_savePathSelector ? m_savePathSelector(this) : AskSavePath(this, SaveSuggestion());
+    if (path.empty())
+        return;
+    if (SaveArt(path))
+        m_saveFolder = wxFileName(path).GetPath();
 }
 
 // ---- Pictures ----------------------------------------------------------------------------
@@ -639,6 +648,7 @@ void KrevoImgFrame::OnPictureRead(const ReadPicture& read)
         return;
     }
     KeepPicture(loaded.image, read.viewCopy, read.automaticThreshold);
+    m_picturePath = read.path;
     m_pictureWarning = loaded.warning;
     if (!loaded.warning.empty())
         StatusBar1->SetStatusText(loaded.warning, 0);
@@ -658,6 +668,7 @@ void KrevoImgFrame::SetPicture(const wxImage& picture)
 void KrevoImgFrame::KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold)
 {
     m_picture = picture;
+    m_picturePath.clear();
     PictureReplaced();
     m_viewPicture = viewCopy;
     m_pictureWarning.clear();
@@ -699,6 +710,7 @@ void KrevoImgFrame::UseSettingsFile(const wxString& path)
     wxFileConfig& settings = m_settingsStore->Config();
     ApplyPanelState(ReadPanelState(settings));
     m_opener->LoadRemembered(settings);
+    m_saveFolder = ReadSaveFolder(settings);
     PlaceWindow(*this, ReadWindowPlacement(settings));
     ShowSettingsReport();
 }
@@ -710,6 +722,7 @@ bool KrevoImgFrame::SaveSettings()
     wxFileConfig& settings = m_settingsStore->Config();
     WritePanelState(settings, CurrentPanelState());
     m_opener->SaveRemembered(settings);
+    WriteSaveFolder(settings, m_saveFolder);
     WriteWindowPlacement(settings, PlacementOf(*this));
     const bool saved = m_settingsStore->Save();
     ShowSettingsReport();

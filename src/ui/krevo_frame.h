@@ -14,6 +14,7 @@
 #include <wx/image.h>
 
 #include "engine/run_settings.h"
+#include "ui/art_export.h"
 #include "ui/form_controls.h"
 #include "ui/panel_model.h"
 #include "ui/panel_state.h"
@@ -83,6 +84,8 @@ public:
     void SetFileSelector(FileSelector selector);
     void SetSavePathSelector(FileSelector selector) { m_savePathSelector = std::move(selector); }
     void SetMessageShower(MessageShower shower) { m_messageShower = std::move(shower); }
+    // Where Save As offers to write the art now.
+    SavePlace SaveSuggestion() const;
 
     // Takes the panel's settings, the last folder, the recent files and the window's place
     // from the settings file at `path` (first-start values where it has none) and writes
@@ -134,8 +137,8 @@ private:
     // Puts ChosenArtText() on the clipboard and says so in the status bar.
     void CopyArt();
     // Writes the art to `path` as text or as the document, by the name's extension, and
-    // says in the status bar where it went or what went wrong.
-    void SaveArt(const wxString& path);
+    // says in the status bar where it went or what went wrong; false when it was not saved.
+    bool SaveArt(const wxString& path);
 
     // Pictures: one read (or not) is kept and converted.
     void OnPictureRead(const ReadPicture& read);
@@ -159,6 +162,8 @@ private:
 
     wxImage m_picture;
     wxImage m_viewPicture;
+    wxString m_picturePath; // the file of the picture; empty for one pasted
+    wxString m_saveFolder;  // where the art was saved last
     // The picture loaded with part of its data missing: the loader's sentence saying how much.
     wxString m_pictureWarning;
     PictureSettings m_readingShown; // what the image pane's reading was made with

@@ -130,6 +130,7 @@ void PictureOpener::OnRead(unsigned number, ReadPicture& read)
     if (!done->Path().empty())
         RememberOpenedFile(done->Path(), read.loaded);
     m_calls.display.busyChanged();
+    read.path = done->Path();
     m_calls.read(read);
 }
 

@@ -27,6 +27,7 @@ struct PictureSource {
 // What a reading leaves: the picture or the problem, and for a picture its view copy and
 // the automatic threshold of that copy.
 struct ReadPicture {
+    wxString path; // the file read; empty for bytes pasted
     PictureLoadResult loaded;
     wxImage viewCopy;
     int automaticThreshold = 0;

@@ -204,3 +204,13 @@ void WriteLastFolder(wxConfigBase& config, const wxString& folder)
 {
     config.Write("/Files/LastFolder", folder);
 }
+
+wxString ReadSaveFolder(const wxConfigBase& config)
+{
+    return config.Read("/Files/SaveFolder", wxString());
+}
+
+void WriteSaveFolder(wxConfigBase& config, const wxString& folder)
+{
+    config.Write("/Files/SaveFolder", folder);
+}

@@ -31,6 +31,9 @@ void WriteWindowPlacement(wxConfigBase& config, const WindowPlacement& placement
 // The folder the file dialog opened a picture from last; empty when none.
 wxString ReadLastFolder(const wxConfigBase& config);
 void WriteLastFolder(wxConfigBase& config, const wxString& folder);
+// The folder the art was last saved to; empty when none.
+wxString ReadSaveFolder(const wxConfigBase& config);
+void WriteSaveFolder(wxConfigBase& config, const wxString& folder);
 
 // Where the recent files list (wxFileHistory::Load and Save) keeps its entries.
 extern const char* const kRecentFilesGroup;

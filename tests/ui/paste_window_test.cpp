@@ -191,6 +191,10 @@ TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothin
     Calculate(picture);
     ASSERT_TRUE(PaneControl<wxButton>("ID_BUTTONSAVE")->IsEnabled());
 
+    // Offered first beside the picture, under its name.
+    EXPECT_EQ(frame->SaveSuggestion().folder, pictures.Path());
+    EXPECT_EQ(frame->SaveSuggestion().name, "mixed-art.txt");
+
     krevo_test::PictureDir saved;
     const struct {
         const char* name;
@@ -210,6 +214,9 @@ TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothin
     wxArrayString names;
     wxDir::GetAllFiles(saved.Path(), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(names.size(), std::size(cases));
+    // Then in the folder saved to last.
+    EXPECT_EQ(frame->SaveSuggestion().folder, saved.Path());
+    EXPECT_EQ(frame->SaveSuggestion().name, "mixed-art.txt");
 
     // A place that cannot be written is told, and the window goes on.
     nextSavePath = saved.Path() + "/no-such-folder/art.txt";
@@ -219,6 +226,8 @@ TEST_F(PasteWindowTest, SaveAsWritesTextAndDocumentByTheExtensionAndLeavesNothin
     EXPECT_TRUE(StatusText().StartsWith("The art was not saved: ")) << StatusText();
     EXPECT_FALSE(wxFileName::FileExists(nextSavePath));
     EXPECT_TRUE(PaneControl<wxButton>("ID_BUTTONSAVE")->IsEnabled());
+    // A failed save leaves the folder offered as it was.
+    EXPECT_EQ(frame->SaveSuggestion().folder, saved.Path());
 }
 
 TEST_F(PasteWindowTest, NothingToCopyOrSaveBeforeARun)
