@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include "output/page_script.h"
+
 namespace {
 bool engineRunning = false;
 bool backendBlocked = false;
@@ -98,18 +100,28 @@ KrevoWebControl::KrevoWebControl(wxWindow* parent, wxWindowID id, const wxPoint&
                             wxWebViewBackendDefault, wxBORDER_NONE);
     if (!m_view)
         return;
+    m_scripts = std::make_unique<PageScripts>(m_view->GetNativeBackend());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
     SetSizer(sizer);
     m_view->Bind(wxEVT_WEBVIEW_LOADED, &KrevoWebControl::OnLoaded, this);
     m_view->Bind(wxEVT_WEBVIEW_ERROR, &KrevoWebControl::OnLoaded, this);
     m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &KrevoWebControl::OnNavigating, this);
+    // The view goes before this panel when the window is destroyed, and calls queued for the
+    // panel may still come meanwhile: from then on they find no view.
+    m_view->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_view)
+            m_view = nullptr;
+        event.Skip();
+    });
     // A page that asks for a window of its own gets none.
     m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
 }
 
 KrevoWebControl::~KrevoWebControl()
 {
+    // Before the view goes: no answer of its page reaches it or this panel any more.
+    m_scripts.reset();
     if (!m_copyDir.empty())
         wxFileName::Rmdir(m_copyDir, wxPATH_RMDIR_RECURSIVE);
 }
@@ -170,6 +182,8 @@ void KrevoWebControl::LoadCopy(const wxString& copy)
     m_currentCopy = copy;
     m_loaded = false;
     ++m_loadCount;
+    if (onLoadStarted)
+        onLoadStarted();
     m_view->LoadURL(wxFileName::FileNameToURL(wxFileName(copy)));
 }
 
@@ -180,6 +194,11 @@ void KrevoWebControl::OnLoaded(wxWebViewEvent& event)
     if (!m_currentCopy.empty() && event.GetURL() == wxFileName::FileNameToURL(wxFileName(m_currentCopy))) {
         m_loaded = true;
         RemoveOldCopies();
+        if (onLoaded)
+            CallAfter([this] {
+                if (onLoaded && m_loaded)
+                    onLoaded();
+            });
     }
     event.Skip();
 }
@@ -216,6 +235,29 @@ void KrevoWebControl::SetZoom(double zoom)
 double KrevoWebControl::GetZoom() const
 {
     return m_view ? m_view->GetZoomFactor() : m_zoom;
+}
+
+void KrevoWebControl::MeasureContent()
+{
+    if (!m_view || !m_loaded || !m_scripts)
+        return;
+    // The body drawn as wide as its widest line (a block is as wide as the view), its lines
+    // kept whole (they would wrap where the view is narrower), the pictures in it (a drawing
+    // of the art), and the page's margin on the far sides as on the near ones.
+    m_scripts->Run("(function(){var b=document.body;if(!b)return '';b.style.whiteSpace='nowrap';"
+                   "b.style.display='inline-block';var e=b.getBoundingClientRect();var R=e.right,B=e.bottom;"
+                   "for(var i=0;i<document.images.length;++i){var r=document.images[i].getBoundingClientRect();"
+                   "R=Math.max(R,r.right);B=Math.max(B,r.bottom);}"
+                   "var x=window.scrollX,y=window.scrollY;"
+                   "return [R+x+Math.max(0,e.left+x),B+y+Math.max(0,e.top+y)].join(' ');})()",
+                   [this](const std::string& value) {
+                       const wxString extent = wxString::FromUTF8(value);
+                       double width = 0;
+                       double height = 0;
+                       if (m_view && onContentMeasured && extent.BeforeFirst(' ').ToCDouble(&width) &&
+                           extent.AfterFirst(' ').ToCDouble(&height) && width > 0 && height > 0)
+                           onContentMeasured(width, height, m_view->GetClientSize());
+                   });
 }
 
 wxString KrevoWebControl::GetPageText() const

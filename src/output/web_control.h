@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
+class PageScripts;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -43,6 +46,10 @@ public:
     // to (a file dropped on it, a link) is refused, and a local file it was asked to show
     // is handed to this instead.
     std::function<void(const wxString& path)> onFileAsked;
+    // A document handed over begins to load, and the last one handed over has loaded (see
+    // IsLoaded).
+    std::function<void()> onLoadStarted;
+    std::function<void()> onLoaded;
 
     // The underlying view, or null when the engine did not start.
     wxWebView* GetWebView() const { return m_view; }
@@ -52,6 +59,12 @@ public:
     bool IsLoaded() const { return m_loaded; }
     // Text of the page shown (empty when nothing is shown).
     wxString GetPageText() const;
+    // Asks for the extent of the page's content in CSS pixels, its margins included
+    // (unchanged by the zoom), and the view's size; the view answers later, through onContentMeasured, without
+    // holding up the window. Nothing is asked while no document has loaded.
+    void MeasureContent();
+    // The page's size, and the view's in pixels.
+    std::function<void(double width, double height, const wxSize& view)> onContentMeasured;
 
     // The zoom of the page shown, 1 for its own size. It stays for the documents shown
     // later. Without a view (the engine did not start) it is kept and acts on nothing.
@@ -67,6 +80,7 @@ private:
     void RemoveOldCopies();
 
     wxWebView* m_view = nullptr;
+    std::unique_ptr<PageScripts> m_scripts;
     wxString m_copyDir;        // private directory holding the document being shown
     wxString m_currentCopy;
     wxString m_previousCopy;

@@ -93,6 +93,12 @@ void ArtBar::CreateControls()
     m_save->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
     m_fit = new wxButton(this, wxID_ANY, FittingColumnsLabel(kColumnsRange.maximum), at, size, wxBU_EXACTFIT,
                          wxDefaultValidator, "ID_BUTTONFIT");
+    // The preview's zoom, as wide as its widest text.
+    m_zoom = new wxStaticText(this, wxID_ANY, _("Laying out the art..."), at, wxDefaultSize, wxST_NO_AUTORESIZE,
+                              "ID_STATICTEXTZOOM");
+    m_zoom->SetMinSize(m_zoom->GetBestSize());
+    m_zoom->SetLabel(wxString());
+    m_zoom->SetToolTip(_("The preview's zoom: View > Fit to Pane (Ctrl+F) shows the whole art"));
     // Exactly as wide as their labels and a little room on both sides.
     for (wxButton* button : {m_copy, m_save, m_fit})
         button->SetMinSize(wxSize(button->GetBestSize().x + 16, -1));
@@ -117,6 +123,8 @@ void ArtBar::CreateControls()
     bar->Add(buttons, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(m_fit, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(m_zoom, 0, centre | wxALL, kArtBarMargin);
     SetSizer(bar);
 }
 
@@ -160,6 +168,12 @@ void ArtBar::ApplyState(const PanelState& state)
     m_custom->SetValue(static_cast<int>(state.customCharacters));
     m_dark->SetValue(state.darkBackground);
     ShowCustom();
+}
+
+void ArtBar::ShowZoom(const wxString& text)
+{
+    if (m_zoom->GetLabel() != text)
+        m_zoom->SetLabel(text);
 }
 
 void ArtBar::AllowTargets(bool allowed)

@@ -34,6 +34,8 @@ public:
     // The box chosen for Copy: 0 for the whole art.
     long ChosenBox() const;
     bool DarkBackground() const;
+    // The preview's zoom, or that it lays out the art.
+    void ShowZoom(const wxString& text);
     // The choice of a place greyed while the lines are split another way.
     void AllowTargets(bool allowed);
 
@@ -74,6 +76,7 @@ private:
     wxSpinCtrl* m_box = nullptr;
     wxStaticText* m_boxCount = nullptr;
     wxButton* m_copy = nullptr;
+    wxStaticText* m_zoom = nullptr;
     wxButton* m_save = nullptr;
     wxButton* m_fit = nullptr;
     size_t m_boxes = 0;

@@ -26,12 +26,14 @@
 #include "ui/art_export.h"
 #include "ui/conversion_settings.h"
 #include "ui/frame_panes.h"
+#include "ui/help_dialogs.h"
 #include "ui/image_pane.h"
 #include "ui/main_menu.h"
 #include "ui/picture_drop.h"
 #include "ui/picture_group.h"
 #include "ui/picture_opener.h"
 #include "ui/picture_reader.h"
+#include "ui/preview_zoom_control.h"
 #include "ui/preview_zoom_keys.h"
 #include "ui/run_controller.h"
 #include "ui/run_report.h"
@@ -107,6 +109,8 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     SetPicture(wxImage());
 
     Browser = new KrevoWebControl(this, ID_BROWSER, wxPoint(0, 200), wxSize(1024, 768));
+    m_zoom = std::make_shared<PreviewZoomControl>(
+        *Browser, [this](const wxString& text) { m_artBar->ShowZoom(text); });
     AddPreviewPane(*m_aui, Browser);
     AddArtBarPane(*m_aui, m_artBar, m_artBar->GetSizer()->GetMinSize());
     ConnectPanes();
@@ -119,6 +123,13 @@ KrevoImgFrame::~KrevoImgFrame()
 {
     // The panes outlive the frame's own members; the art bar no longer asks it for room.
     m_artBar->onSizeNeeded = nullptr;
+    // Nor does the preview tell the frame of its loads and sizes.
+    Browser->onFileAsked = nullptr;
+    Browser->onLoadStarted = nullptr;
+    Browser->onLoaded = nullptr;
+    Browser->onContentMeasured = nullptr;
+    Browser->Unbind(wxEVT_SIZE, &KrevoImgFrame::OnPreviewSize, this);
+    m_zoom.reset();
     // The docking manager must let go of the frame before the frame is destroyed.
     m_aui->UnInit();
     delete m_aui;
@@ -233,6 +244,8 @@ void KrevoImgFrame::BindHandlers()
         },
         kResetMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowGuide(this); }, kGuideMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(this); }, wxID_ABOUT);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_opener->RecentFiles().GetCount() > 0); },
          kRecentMenuId);
     Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnClose, this);
@@ -263,9 +276,21 @@ void KrevoImgFrame::ConnectPanes()
     m_image->OpenDroppedFilesWith(open);
     // The preview would otherwise show a dropped file as a page of its own.
     Browser->onFileAsked = [this](const wxString& path) { m_opener->Open(path); };
+    Browser->onLoadStarted = [this] { m_zoom->DocumentTaken(); };
+    Browser->onLoaded = [this] { m_zoom->DocumentLoaded(); };
+    Browser->onContentMeasured = [this](double width, double height, const wxSize& view) {
+        m_zoom->ContentMeasured(width, height, view);
+    };
+    Browser->Bind(wxEVT_SIZE, &KrevoImgFrame::OnPreviewSize, this);
     Browser->SetDropTarget(new PictureDropTarget(open));
     if (wxWebView* view = Browser->GetWebView())
         view->SetDropTarget(new PictureDropTarget(open));
+}
+
+void KrevoImgFrame::OnPreviewSize(wxSizeEvent& event)
+{
+    event.Skip();
+    m_zoom->PaneResized();
 }
 
 void KrevoImgFrame::BindKeys()
@@ -282,12 +307,9 @@ void KrevoImgFrame::BindKeys()
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCopy(); }, m_copyCommand);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveAs(); }, m_saveCommand);
-    for (int command : {wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ZOOM_100}) {
-        Bind(
-            wxEVT_MENU,
-            [this](wxCommandEvent& event) { Browser->SetZoom(ZoomAfterCommand(event.GetId(), Browser->GetZoom())); },
-            command);
-    }
+    for (int command : {wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ZOOM_100})
+        Bind(wxEVT_MENU, [this](wxCommandEvent& event) { m_zoom->Command(event.GetId()); }, command);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_zoom->Fit(); }, kFitMenuId);
 }
 
 void KrevoImgFrame::SetWindowSizes()

@@ -24,6 +24,7 @@ class ArtBar;
 class ImagePane;
 class PictureGroup;
 class PictureOpener;
+class PreviewZoomControl;
 class RunController;
 class SettingsPanel;
 class SettingsStore;
@@ -55,6 +56,7 @@ public:
     RunController& Runs() { return *m_runs; }
     const RunController& Runs() const { return *m_runs; }
     PictureOpener& Opener() { return *m_opener; }
+    PreviewZoomControl& Zoom() { return *m_zoom; }
 
     // The panel's settings as the window takes them (read after the last change).
     const RunSettings& PanelSettings() const { return m_model.Settings(); }
@@ -149,6 +151,7 @@ private:
     void ShowSettingsReport();
 
     void OnClose(wxCloseEvent& event);
+    void OnPreviewSize(wxSizeEvent& event);
 
     wxAuiManager* m_aui = nullptr;
     SettingsPanel* m_settings = nullptr;
@@ -158,6 +161,7 @@ private:
     ArtBar* m_artBar = nullptr;
     std::unique_ptr<RunController> m_runs;
     std::unique_ptr<PictureOpener> m_opener;
+    std::shared_ptr<PreviewZoomControl> m_zoom;
     PanelModel m_model;
 
     wxImage m_picture;

@@ -7,6 +7,8 @@
 
 const int kRecentMenuId = wxNewId();
 const int kResetMenuId = wxNewId();
+const int kFitMenuId = wxNewId();
+const int kGuideMenuId = wxNewId();
 
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
 {
@@ -22,8 +24,20 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
     auto* settings = new wxMenu;
     settings->Append(kResetMenuId, _("&Reset to defaults"), _("Put every setting back as at the first start"));
 
+    // The zoom keys are the window's own (see PreviewZoomKeys): named here, not bound twice.
+    auto* view = new wxMenu;
+    view->Append(kFitMenuId, _("&Fit to Pane\tCtrl+F"), _("Show the whole art in the preview"));
+    view->Append(wxID_ZOOM_100, _("&Actual Size  (Ctrl+0)"), _("Show the art at its own size"));
+    view->Append(wxID_ZOOM_IN, _("Zoom &In  (Ctrl+Plus)"), _("Show the art larger"));
+    view->Append(wxID_ZOOM_OUT, _("Zoom &Out  (Ctrl+Minus)"), _("Show the art smaller"));
+
     auto* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
+    bar->Append(view, _("&View"));
     bar->Append(settings, _("&Settings"));
+    auto* help = new wxMenu;
+    help->Append(kGuideMenuId, _("&Guide\tF1"), _("How to turn a picture into art"));
+    help->Append(wxID_ABOUT, _("&About"), _("The program's name, version and licence"));
+    bar->Append(help, _("&Help"));
     return bar;
 }

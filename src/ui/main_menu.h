@@ -1,5 +1,6 @@
-// The main window's menu bar: File (Open..., Open Recent, Paste, Quit) and Settings
-// (Reset to defaults), with their keys. Open, Paste and Quit use the library's ids.
+// The main window's menu bar: File (Open..., Open Recent, Paste, Quit), View (Fit to Pane,
+// Actual Size, Zoom In, Zoom Out), Settings (Reset to defaults) and Help (Guide, About),
+// with their keys. Open, Paste, Quit, the zooms and About use the library's ids.
 #pragma once
 
 class wxFileHistory;
@@ -8,6 +9,8 @@ class wxMenuBar;
 // The commands of Open Recent (its submenu) and of Reset to defaults.
 extern const int kRecentMenuId;
 extern const int kResetMenuId;
+extern const int kFitMenuId;
+extern const int kGuideMenuId;
 
 // The menu bar, with `recent` listed under Open Recent.
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent);

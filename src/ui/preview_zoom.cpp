@@ -1,5 +1,6 @@
 #include "ui/preview_zoom.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -7,6 +8,14 @@ namespace {
 // precision than a double.
 constexpr double kSameZoom = 0.005;
 } // namespace
+
+double FitZoom(double pageWidth, double pageHeight, int paneWidth, int paneHeight)
+{
+    if (!(pageWidth > 0) || !(pageHeight > 0) || paneWidth <= 0 || paneHeight <= 0)
+        return kPreviewZoomReset;
+    const double fit = std::min(paneWidth / pageWidth, paneHeight / pageHeight);
+    return std::clamp(fit, *std::begin(kPreviewZoomSteps), kPreviewZoomReset);
+}
 
 double ZoomedIn(double zoom)
 {

@@ -131,7 +131,7 @@ const std::vector<wxString> kSizeGroupNames = {
 const std::vector<wxString> kArtBarNames = {
     "ID_STATICTEXTPASTE", "ID_CHOICETARGET", "ID_SPINCTRLCUSTOM", "ID_STATICTEXTCUSTOM",
     "ID_CHECKBOXDARK",    "ID_STATICTEXTBOX", "ID_SPINCTRLBOX",   "ID_STATICTEXTBOXCOUNT",
-    "ID_BUTTONCOPY",      "ID_BUTTONSAVE",    "ID_BUTTONFIT",
+    "ID_BUTTONCOPY",      "ID_BUTTONSAVE",    "ID_BUTTONFIT",     "ID_STATICTEXTZOOM",
 };
 
 std::vector<wxString> ChildNames(const wxWindow* parent)

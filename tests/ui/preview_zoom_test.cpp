@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include "output/web_control.h"
@@ -15,7 +16,10 @@
 #include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
 #include "ui/krevo_frame.h"
+#include "ui/main_menu.h"
+#include "ui/picture_group.h"
 #include "ui/preview_zoom.h"
+#include "ui/preview_zoom_control.h"
 #include "ui/run_controller.h"
 
 namespace {
@@ -30,11 +34,13 @@ TEST(PreviewZoomSteps, GoToTheNextStepAndStopAtTheEnds)
         double out;
     } cases[] = {
         {1.0, 1.1, 0.9},
-        {0.25, 0.33, 0.25},
+        {0.25, 0.33, 0.2},
+        {0.1, 0.15, 0.1},
         {4.0, 4.0, 3.0},
         // Between two steps: to the step above, or the one below.
         {1.05, 1.1, 1.0},
-        {0.1, 0.25, 0.25},
+        {0.05, 0.1, 0.1},
+        {0.23, 0.25, 0.2},
         {9.0, 4.0, 4.0},
         // A step read back with a little rounding counts as the step.
         {1.0999, 1.25, 1.0},
@@ -44,6 +50,27 @@ TEST(PreviewZoomSteps, GoToTheNextStepAndStopAtTheEnds)
         SCOPED_TRACE(c.zoom);
         EXPECT_DOUBLE_EQ(ZoomedIn(c.zoom), c.in);
         EXPECT_DOUBLE_EQ(ZoomedOut(c.zoom), c.out);
+    }
+}
+
+TEST(PreviewZoomFit, ShowsTheWholePageNeverLargerThanItsOwnSize)
+{
+    const struct {
+        double pageWidth, pageHeight;
+        int paneWidth, paneHeight;
+        double zoom;
+    } cases[] = {
+        {2000, 500, 500, 400, 0.25},  // the width decides
+        {400, 1600, 600, 400, 0.25},  // the height decides
+        {100, 50, 800, 600, 1.0},     // a small page stays at its own size
+        {40000, 300, 800, 600, 0.1},  // no smaller than the first step
+        {0, 300, 800, 600, 1.0},      // nothing measured
+        {300, 300, 0, 600, 1.0},      // no pane
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageWidth << "x" << c.pageHeight << " in " << c.paneWidth << "x"
+                                        << c.paneHeight);
+        EXPECT_DOUBLE_EQ(FitZoom(c.pageWidth, c.pageHeight, c.paneWidth, c.paneHeight), c.zoom);
     }
 }
 
@@ -142,6 +169,50 @@ TEST_F(PreviewZoomTest, KeysZoomThePageWhereverTheFocusIsAndLeaveTheArtAsMade)
     EXPECT_NEAR(Zoom(), 1.1, 0.01);
     EXPECT_NEAR(PageWidth(), width / 1.1, 2);
     EXPECT_EQ(frame->ChosenArtText(), art);
+}
+
+// Large art is fitted whole in the pane by default, the zoom is shown, a zoom key leaves the
+// fit, and View > Fit to Pane comes back to it.
+TEST_F(PreviewZoomTest, LargeArtIsFittedToThePaneUntilAZoomIsChosen)
+{
+    ASSERT_NE(View(), nullptr);
+    const auto zoomText = [this] { return PaneControl<wxStaticText>("ID_STATICTEXTZOOM")->GetLabel(); };
+    // The drawing of the art (Photo's art is drawn in its font) within the view.
+    const auto drawingShownWhole = [this] {
+        wxString answer;
+        View()->RunScript("(function(){var i=document.images[0];if(!i)return 'none';var r=i.getBoundingClientRect();"
+                          "return (r.right<=window.innerWidth+1&&r.bottom<=window.innerHeight+1)?'yes':'no';})()",
+                          &answer);
+        return answer;
+    };
+    // Small art stays at its own size.
+    nextPath = pictures.WritePng("small.png", krevo_test::MixedPicture(120, 60));
+    ASSERT_NO_FATAL_FAILURE(Calculate());
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return zoomText() == "Fit: 100%"; }, 5000))
+        << zoomText().utf8_string();
+
+    // Art much wider than the pane is shown whole (a photo's, drawn in its font).
+    frame->PictureOptions().ChooseReading(PictureReading::Photo);
+    ASSERT_TRUE(WaitForRun());
+    frame->OpenAndConvert(pictures.WritePng("wide.png", krevo_test::MixedPicture(1200, 400)));
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return Zoom() < 0.9 && drawingShownWhole() == "yes"; }, 10000))
+        << Zoom() << " " << zoomText().utf8_string();
+    const double fitted = Zoom();
+    EXPECT_EQ(zoomText(), wxString::Format("Fit: %d%%", static_cast<int>(std::lround(fitted * 100))));
+
+    // A zoom key leaves the fit; a new art keeps the zoom chosen.
+    frame->Button->SetFocus();
+    EXPECT_TRUE(ZoomAfter("ctrl+0", 1.0));
+    EXPECT_EQ(zoomText(), "Zoom: 100%");
+    EXPECT_EQ(drawingShownWhole(), "no");
+    EXPECT_FALSE(frame->Zoom().Fitting());
+
+    // View > Fit to Pane fits again.
+    wxCommandEvent fit(wxEVT_MENU, kFitMenuId);
+    frame->GetEventHandler()->ProcessEvent(fit);
+    EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return std::fabs(Zoom() - fitted) < 0.02; }, 5000)) << Zoom();
+    EXPECT_TRUE(frame->Zoom().Fitting());
 }
 
 } // namespace
