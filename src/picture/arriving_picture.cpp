@@ -5,6 +5,7 @@
 #include "picture/format_recognition.h"
 #include "picture/format_table.h"
 #include "picture/picture_check.h"
+#include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits,
@@ -23,9 +24,10 @@ void ArrivingPicture::Open(const PictureLimits& limits, const PictureHeader* kno
     const PictureHeader header = knownHeader ? *knownHeader : ReadPictureHeader(source);
     const PictureLoadResult checked = CheckPictureHeader(header, m_bytes.size(), name, limits);
     const PictureFormatEntry& format = FormatEntry(checked.format);
-    // The bytes are dropped once decoded (ReleaseBytes).
+    // The bytes are dropped once decoded (ReleaseBytes). A picture stored turned is
+    // decoded whole and then turned: its first shown row may be its last stored one.
     std::unique_ptr<RowDecoder> decoder =
-        checked.IsOk() && format.rowDecoder
+        checked.IsOk() && format.rowDecoder && header.orientation == kUpright
             ? format.rowDecoder(reinterpret_cast<const unsigned char*>(m_bytes.data()), m_bytes.size())
             : nullptr;
     if (decoder) {

@@ -8,7 +8,9 @@
 #include <jpeglib.h>
 
 #include "common/row_feed.h"
+#include "picture/exif_orientation.h"
 #include "picture/handler_decoding.h"
+#include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
 namespace {
@@ -19,17 +21,24 @@ bool RecogniseJpeg(ByteReader& r)
     return p && p[0] == 0xFF && p[1] == 0xD8;
 }
 
+// What an APP1 segment of EXIF data starts with.
+const char kExifMark[] = "Exif\0";
+constexpr size_t kExifMarkBytes = 6;
+
 bool IsStartOfFrame(int marker)
 {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // Walks the markers the way the decoder does (bytes before a marker are skipped), takes
-// the size from the first frame header and counts the scans up to the end of picture.
+// the size from the first frame header, the orientation from the EXIF data before it, and
+// counts the scans up to the end of picture.
 PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
 {
     uint64_t pos = 2;
     bool haveFrame = false;
+    bool haveExif = false;
+    int orientation = kUpright;
     uint32_t width = 0, height = 0;
     int scans = 0;
     for (;;) {
@@ -56,6 +65,12 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         const uint32_t length = Be16(lengthBytes);
         if (length < 2)
             break;
+        // The first APP1 segment of EXIF data before the frame gives the orientation.
+        if (marker == 0xE1 && !haveFrame && !haveExif && length >= 2 + kExifMarkBytes &&
+            r.StartsWith(kExifMark, kExifMarkBytes, pos + 2)) {
+            haveExif = true;
+            orientation = ReadExifOrientation(r, pos + 2 + kExifMarkBytes, length - 2 - kExifMarkBytes);
+        }
         if (IsStartOfFrame(marker) && !haveFrame) {
             const unsigned char* p = r.Get(pos + 2, 6);
             if (!p || length < 8)
@@ -98,7 +113,7 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         return Damaged(h, "there is no frame header");
     if (width == 0 || height == 0)
         return Damaged(h, "the width or height is zero");
-    return Sized(h, width, height);
+    return Turned(Sized(h, width, height), orientation);
 }
 
 PictureLoadResult DecodeJpeg(const PictureToDecode& picture)

@@ -1,10 +1,12 @@
 // JPEG pictures: recognised by their start-of-image marker, sized from the first frame
-// header and checked for the number of scans (every scan is a pass of the decoder over the
+// header turned by the orientation of the EXIF data before it (exif_orientation.h), and
+// checked for the number of scans (every scan is a pass of the decoder over the
 // whole picture; picture_limits.h), and decoded by the library's JPEG handler or, for
 // pictures other than CMYK and YCCK ones, row by row with the system's JPEG library and the
 // handler's settings (RGB output, the library's defaults otherwise): the pixels are exactly
 // those wxImage::LoadFile gives, but rows can be used while later ones are still being
-// decoded, and no row is copied on the way. Pictures of other than 8 bits a sample are
+// decoded, and no row is copied on the way. A picture stored turned is decoded whole by the
+// handler and then turned by the loader. Pictures of other than 8 bits a sample are
 // refused.
 #pragma once
 
