@@ -5,6 +5,7 @@
 #include "picture/format_recognition.h"
 #include "picture/format_table.h"
 #include "picture/picture_check.h"
+#include "picture/picture_messages.h"
 #include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
@@ -70,6 +71,8 @@ void ArrivingPicture::Decode()
     if (!m_decoder)
         return;
     m_decodingFailed = !m_decoder->DecodeInto(m_result.image.GetData(), *m_feed);
+    if (!m_decodingFailed)
+        m_shortfall = m_decoder->Shortfall();
     m_decoder.reset();
     ReleaseBytes();
 }
@@ -83,5 +86,9 @@ PictureLoadResult ArrivingPicture::Finish()
 {
     if (m_decodingFailed)
         return PictureDecodingFailed(m_name, m_result.format);
-    return m_result;
+    PictureLoadResult result = m_result;
+    const wxString missing = ShortfallWarning(m_name, m_shortfall);
+    if (!missing.empty())
+        result.warning = missing;
+    return result;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "picture/data_shortfall.h"
 #include "picture/picture_header.h"
 #include "picture/picture_loading.h"
 #include "common/row_feed.h"
@@ -51,4 +52,6 @@ private:
     std::unique_ptr<RowDecoder> m_decoder;
     std::unique_ptr<RowFeed> m_feed;
     bool m_decodingFailed = false;
+    // What the file lacked of the picture's data, as the row decoder found it.
+    DataShortfall m_shortfall;
 };

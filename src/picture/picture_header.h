@@ -51,8 +51,10 @@ struct PictureHeader {
     // RGBA), which the decoder reads and, for some formats, holds whole besides the
     // decoded picture; the decoding budget (picture_limits.h) is checked against it.
     int64_t decodingBytesPerPixel = 0;
-    // JPEG: the number of scans up to the end of the picture.
+    // JPEG: the number of scans up to the end of the picture, and whether the bytes end
+    // before its end-of-picture marker (the data may then be cut short).
     int jpegScans = 0;
+    bool jpegEndMissing = false;
     // GIF: the file ends inside the first frame's data (the decoder input then ends that
     // data where the file does).
     bool gifDataCutShort = false;

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include "common/row_feed.h"
 #include "picture/exif_orientation.h"
+#include "picture/formats/jpeg_library.h"
 #include "picture/handler_decoding.h"
+#include "picture/picture_limits.h"
+#include "picture/picture_messages.h"
 #include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
@@ -38,6 +43,7 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
     uint64_t pos = 2;
     bool haveFrame = false;
     bool haveExif = false;
+    bool endFound = false;
     int orientation = kUpright;
     uint32_t width = 0, height = 0;
     int scans = 0;
@@ -57,8 +63,10 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         pos += 2;
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue;
-        if (marker == 0xD9)
+        if (marker == 0xD9) {
+            endFound = true;
             break;
+        }
         const unsigned char* lengthBytes = r.Get(pos, 2);
         if (!lengthBytes)
             break;
@@ -109,6 +117,7 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         }
     }
     h.jpegScans = scans;
+    h.jpegEndMissing = !endFound;
     if (!haveFrame)
         return Damaged(h, "there is no frame header");
     if (width == 0 || height == 0)
@@ -116,27 +125,25 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
     return Turned(Sized(h, width, height), orientation);
 }
 
+// Decoded by the library's handler, which says nothing of data that is missing: a file
+// without its end-of-picture marker is decoded once more to find what it lacks.
 PictureLoadResult DecodeJpeg(const PictureToDecode& picture)
 {
-    return DecodeWithImageHandler(picture, wxBITMAP_TYPE_JPEG);
+    PictureLoadResult result = DecodeWithImageHandler(picture, wxBITMAP_TYPE_JPEG);
+    if (!result.image.IsOk() || !picture.header.jpegEndMissing)
+        return result;
+    try {
+        std::vector<unsigned char> bytes;
+        if (ReadWholeSource(picture.source, kMaxPictureFileBytes, bytes))
+            result.warning = ShortfallWarning(picture.name, MeasureJpegShortfall(bytes.data(), bytes.size()));
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(picture.name, picture.format);
+    }
+    return result;
 }
 
 // Rows asked of the library per call; announced together.
 constexpr int kRowsPerRead = 16;
-
-struct ErrorManager {
-    jpeg_error_mgr library;
-    jmp_buf escape;
-};
-
-extern "C" void EscapeOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
-}
-
-// Warnings (data cut short, a corrupt stretch) are not errors: the library goes on, fills
-// in what is missing, and nothing is printed, as in the handler with its messages off.
-extern "C" void IgnoreMessage(j_common_ptr) {}
 
 class JpegRowDecoder : public RowDecoder {
 public:
@@ -151,6 +158,7 @@ private:
     // own colour conversion turns into the pixels it gives.
     bool ReadHeader(int& width, int& height) override;
     bool DecodeRows(unsigned char* rgb, RowFeed& feed) override;
+    DataShortfall Shortfall() const override;
 
     struct State;
     std::unique_ptr<State> m_state;
@@ -160,8 +168,9 @@ struct JpegRowDecoder::State {
     const unsigned char* data;
     size_t size;
     jpeg_decompress_struct info;
-    ErrorManager errors;
+    JpegErrors errors;
     bool created = false;
+    bool decoded = false;
 };
 
 JpegRowDecoder::JpegRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
@@ -181,9 +190,7 @@ bool JpegRowDecoder::ReadHeader(int& width, int& height)
     State& s = *m_state;
     if (s.size == 0)
         return false;
-    s.info.err = jpeg_std_error(&s.errors.library);
-    s.errors.library.error_exit = EscapeOnError;
-    s.errors.library.output_message = IgnoreMessage;
+    UseJpegErrors(s.info, s.errors);
     // No object with a destructor lives between here and the library calls below, so the
     // jump back skips nothing.
     if (setjmp(s.errors.escape))
@@ -229,7 +236,13 @@ bool JpegRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
             feed.Publish(static_cast<int>(s.info.output_scanline));
     }
     jpeg_finish_decompress(&s.info);
+    s.decoded = true;
     return true;
+}
+
+DataShortfall JpegRowDecoder::Shortfall() const
+{
+    return m_state->decoded ? JpegShortfall(m_state->info, m_state->errors) : DataShortfall();
 }
 
 std::unique_ptr<RowDecoder> MakeJpegRowDecoder(const unsigned char* data, size_t size)

@@ -6,8 +6,10 @@
 // handler's settings (RGB output, the library's defaults otherwise): the pixels are exactly
 // those wxImage::LoadFile gives, but rows can be used while later ones are still being
 // decoded, and no row is copied on the way. A picture stored turned is decoded whole by the
-// handler and then turned by the loader. Pictures of other than 8 bits a sample are
-// refused.
+// handler and then turned by the loader. A file that ends before its picture's data loads
+// with the library's grey fill and a warning of what is missing (jpeg_library.h), found by
+// the row decoder as it decodes or, after the handler, by decoding a file without its
+// end-of-picture marker once more. Pictures of other than 8 bits a sample are refused.
 #pragma once
 
 #include "picture/format_entry.h"
