@@ -170,7 +170,8 @@ struct JpegRowDecoder::State {
     jpeg_decompress_struct info;
     JpegErrors errors;
     bool created = false;
-    bool decoded = false;
+    // Found once every row is read.
+    DataShortfall shortfall;
 };
 
 JpegRowDecoder::JpegRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
@@ -235,15 +236,13 @@ bool JpegRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
         if (s.info.output_scanline < height)
             feed.Publish(static_cast<int>(s.info.output_scanline));
     }
+    const DataShortfall shortfall = JpegShortfall(s.info, s.errors);
     jpeg_finish_decompress(&s.info);
-    s.decoded = true;
+    s.shortfall = shortfall;
     return true;
 }
 
-DataShortfall JpegRowDecoder::Shortfall() const
-{
-    return m_state->decoded ? JpegShortfall(m_state->info, m_state->errors) : DataShortfall();
-}
+DataShortfall JpegRowDecoder::Shortfall() const { return m_state->shortfall; }
 
 std::unique_ptr<RowDecoder> MakeJpegRowDecoder(const unsigned char* data, size_t size)
 {

@@ -68,7 +68,8 @@ struct Measuring {
     }
 };
 
-bool Measure(Measuring& m, const unsigned char* data, size_t size, std::vector<JSAMPLE>& rows)
+bool Measure(Measuring& m, const unsigned char* data, size_t size, std::vector<JSAMPLE>& rows,
+             DataShortfall& shortfall)
 {
     UseJpegErrors(m.info, m.errors);
     if (setjmp(m.errors.escape))
@@ -87,6 +88,7 @@ bool Measure(Measuring& m, const unsigned char* data, size_t size, std::vector<J
     while (m.info.output_scanline < m.info.output_height)
         if (jpeg_read_scanlines(&m.info, pointers, kRowsPerRead) == 0)
             return false;
+    shortfall = JpegShortfall(m.info, m.errors);
     jpeg_finish_decompress(&m.info);
     return true;
 }
@@ -127,5 +129,6 @@ DataShortfall MeasureJpegShortfall(const unsigned char* data, size_t size)
         return DataShortfall();
     Measuring m;
     std::vector<JSAMPLE> rows;
-    return Measure(m, data, size, rows) ? JpegShortfall(m.info, m.errors) : DataShortfall();
+    DataShortfall shortfall;
+    return Measure(m, data, size, rows, shortfall) ? shortfall : DataShortfall();
 }

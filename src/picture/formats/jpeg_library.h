@@ -35,7 +35,8 @@ struct JpegErrors {
 // Makes `info` report to `errors`; call before jpeg_create_decompress.
 void UseJpegErrors(jpeg_decompress_struct& info, JpegErrors& errors);
 
-// After decoding: what the file lacked of the picture's data.
+// What the file lacked of the picture's data: call once the last row is read and before
+// jpeg_finish_decompress, which frees the coefficient precisions looked at.
 DataShortfall JpegShortfall(const jpeg_decompress_struct& info, const JpegErrors& errors);
 
 // Decodes the JPEG in `data` with its rows thrown away, to find what the file lacks, for
