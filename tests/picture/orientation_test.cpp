@@ -300,7 +300,7 @@ TEST(PictureOrientation, APictureTooLargeIsNamedByItsShownSize)
 
 // Broken, hostile or merely unusual EXIF data in a JPEG: read when it is sound, otherwise
 // the picture is shown as stored.
-TEST(PictureOrientation, EveryPartOfTheExifDataIsCheckedBeforeItIsBelieved)
+TEST(PictureOrientation, EveryFieldOfTheExifDataIsCheckedBeforeItIsBelieved)
 {
     const ExifEntry turnRight = {0x0112, kShort, 1, 6};
     const ExifEntry maker = {0x010F, 2, 4, 0x4142};
