@@ -32,6 +32,15 @@ rm "$work/frame1.gif" "$work/frame2.gif"
 draw -type TrueColor BMP3:"$work/rgb.bmp"
 draw -type Palette -colors 4 -compress RLE BMP3:"$work/rle8.bmp"
 draw -type TrueColor -compress LZW TIFF:"$work/rgb.tif"
+# Stored turned: a TIFF with its Orientation field, a JPEG with EXIF data (an APP1 segment
+# after the start marker: one big-endian directory entry, orientation 6).
+draw 24x16 -type TrueColor -orient RightTop TIFF:"$work/turned.tif"
+draw 24x16 -quality 60 JPEG:"$work/upright.jpg"
+{ head -c 2 "$work/upright.jpg"
+  printf '\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08\x00\x01'
+  printf '\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+  tail -c +3 "$work/upright.jpg"; } > "$work/turned.jpg"
+rm "$work/upright.jpg"
 draw 16x16 -colorspace Gray -depth 16 -compress None TIFF:"$work/gray16.tif"
 draw 16x16 -type TrueColor PPM:"$work/raw.ppm"
 draw 16x16 -colorspace Gray -compress None PGM:"$work/plain.pgm"

@@ -5,6 +5,8 @@
 #include "picture/format_recognition.h"
 #include "picture/format_table.h"
 #include "picture/picture_check.h"
+#include "picture/picture_messages.h"
+#include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
 ArrivingPicture::ArrivingPicture(std::string bytes, const wxString& name, const PictureLimits& limits,
@@ -23,9 +25,10 @@ void ArrivingPicture::Open(const PictureLimits& limits, const PictureHeader* kno
     const PictureHeader header = knownHeader ? *knownHeader : ReadPictureHeader(source);
     const PictureLoadResult checked = CheckPictureHeader(header, m_bytes.size(), name, limits);
     const PictureFormatEntry& format = FormatEntry(checked.format);
-    // The bytes are dropped once decoded (ReleaseBytes).
+    // The bytes are dropped once decoded (ReleaseBytes). A picture stored turned is
+    // decoded whole and then turned: its first shown row may be its last stored one.
     std::unique_ptr<RowDecoder> decoder =
-        checked.IsOk() && format.rowDecoder
+        checked.IsOk() && format.rowDecoder && header.orientation == kUpright
             ? format.rowDecoder(reinterpret_cast<const unsigned char*>(m_bytes.data()), m_bytes.size())
             : nullptr;
     if (decoder) {
@@ -68,6 +71,8 @@ void ArrivingPicture::Decode()
     if (!m_decoder)
         return;
     m_decodingFailed = !m_decoder->DecodeInto(m_result.image.GetData(), *m_feed);
+    if (!m_decodingFailed)
+        m_shortfall = m_decoder->Shortfall();
     m_decoder.reset();
     ReleaseBytes();
 }
@@ -81,5 +86,9 @@ PictureLoadResult ArrivingPicture::Finish()
 {
     if (m_decodingFailed)
         return PictureDecodingFailed(m_name, m_result.format);
-    return m_result;
+    PictureLoadResult result = m_result;
+    const wxString missing = ShortfallWarning(m_name, m_shortfall);
+    if (!missing.empty())
+        result.warning = missing;
+    return result;
 }

@@ -1,6 +1,6 @@
 // A picture that can be used while it is still being decoded. A picture of a format with a
 // row decoder (format_entry.h: a JPEG other than CMYK and YCCK ones, a PNG without
-// transparency or interlacing) is only checked and sized when opened; Decode(), run on a
+// transparency or interlacing), stored upright, is only checked and sized when opened; Decode(), run on a
 // thread of the caller's choice, then fills it from the top while the rows already
 // announced by Feed() may be read elsewhere. Every other picture is loaded completely when
 // opened, exactly as LoadPictureFromMemory loads it. Either way the pixels, the checks and
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "picture/data_shortfall.h"
 #include "picture/picture_header.h"
 #include "picture/picture_loading.h"
 #include "common/row_feed.h"
@@ -51,4 +52,6 @@ private:
     std::unique_ptr<RowDecoder> m_decoder;
     std::unique_ptr<RowFeed> m_feed;
     bool m_decodingFailed = false;
+    // What the file lacked of the picture's data, as the row decoder found it.
+    DataShortfall m_shortfall;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "picture/picture_orientation.h"
+
 uint64_t PresentPixelBytes(const PictureHeader& header, uint64_t fileSize)
 {
     return fileSize > header.pixelDataAt ? fileSize - header.pixelDataAt : 0;
@@ -26,6 +28,16 @@ PictureHeader Sized(PictureHeader header, int64_t width, int64_t height)
     header.status = HeaderStatus::Ok;
     header.width = width;
     header.height = height;
+    return header;
+}
+
+PictureHeader Turned(PictureHeader header, int orientation)
+{
+    if (header.status != HeaderStatus::Ok || !IsOrientation(orientation))
+        return header;
+    header.orientation = orientation;
+    if (SwapsSides(orientation))
+        std::swap(header.width, header.height);
     return header;
 }
 

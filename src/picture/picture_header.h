@@ -37,17 +37,25 @@ struct PictureHeader {
     PictureFormat format = PictureFormat::Unknown;
     HeaderStatus status = HeaderStatus::UnknownFormat;
     // The picture that decoding produces (for ICO and CUR the entry the decoder picks, for
-    // GIF the first frame).
+    // GIF the first frame), as it is shown: turned by `orientation`, so that for
+    // orientations 5 to 8 the stored picture is `height` pixels wide.
     int64_t width = 0;
     int64_t height = 0;
+    // How the decoded pixels are turned to show the picture (picture_orientation.h): the
+    // Orientation field of a JPEG's, PNG's or WebP's EXIF data or of a TIFF's directory.
+    // The format's decoder gives the stored pixels, which the loader then turns; HEIF
+    // pictures are turned by libheif as the file says, and keep 1 here.
+    int orientation = 1;
     // The largest side the decoder itself accepts (BMP and icons: 32767), or 0 for none.
     int64_t formatMaxSide = 0;
     // Bytes a pixel takes in its stored form (its samples times their bytes: 8 for 16-bit
     // RGBA), which the decoder reads and, for some formats, holds whole besides the
     // decoded picture; the decoding budget (picture_limits.h) is checked against it.
     int64_t decodingBytesPerPixel = 0;
-    // JPEG: the number of scans up to the end of the picture.
+    // JPEG: the number of scans up to the end of the picture, and whether the bytes end
+    // before its end-of-picture marker (the data may then be cut short).
     int jpegScans = 0;
+    bool jpegEndMissing = false;
     // GIF: the file ends inside the first frame's data (the decoder input then ends that
     // data where the file does).
     bool gifDataCutShort = false;
@@ -78,6 +86,9 @@ uint64_t PresentPixelBytes(const PictureHeader& header, uint64_t fileSize);
 PictureHeader Damaged(PictureHeader header, const char* problem);
 PictureHeader Refused(PictureHeader header, std::string problem);
 PictureHeader Sized(PictureHeader header, int64_t width, int64_t height);
+// A header read as Ok, for a picture stored in `orientation`: its size becomes the shown
+// one. Any other header is given back as it is.
+PictureHeader Turned(PictureHeader header, int orientation);
 
 // Adds the `length` bytes of the source from `offset` on (none when `length` is 0), or
 // literal bytes (none when empty), to the decoder input being built.

@@ -1,8 +1,11 @@
 #include "picture/picture_loading.h"
 
+#include <new>
+
 #include "picture/format_recognition.h"
 #include "picture/picture_check.h"
 #include "picture/picture_messages.h"
+#include "picture/picture_orientation.h"
 
 PictureLoadResult LoadPictureFromMemory(const void* data, size_t size, const wxString& name, const PictureLimits& limits)
 {
@@ -28,6 +31,11 @@ PictureLoadResult DecodeCheckedPicture(ByteSource& source, const wxString& name,
     PictureLoadResult result = format.decode(PictureToDecode{source, header, format, name});
     if (!result.image.IsOk())
         return result;
+    try {
+        result.image = ShownPicture(result.image, header.orientation);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(name, format);
+    }
     if (result.warning.empty())
         result.warning = checked.warning;
     const int64_t width = result.image.GetWidth();

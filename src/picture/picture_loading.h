@@ -5,10 +5,11 @@
 // one sentence that names the file and the problem. No window code here.
 //
 // The formats, and how each is read, are those of the format table (format_table.h),
-// each in its own file in formats/. A picture whose data is cut short may still load, with
+// each in its own file in formats/. A picture stored turned (the orientation of its EXIF
+// data or TIFF directory, picture_orientation.h) is sized as shown and turned once decoded. A picture whose data is cut short may still load, with
 // its missing part filled in by the decoder (JPEG: grey, GIF: white or the earlier passes,
-// TIFF: black), as image viewers show it; for binary PNM, TGA, GIF and TIFF the result's
-// warning says how much is missing.
+// TIFF: black), as image viewers show it; for binary PNM, TGA, GIF, TIFF and JPEG the
+// result's warning says how much is missing (of a progressive JPEG, only that some is).
 #pragma once
 
 #include <cstddef>

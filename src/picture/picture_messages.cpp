@@ -134,6 +134,17 @@ wxString MissingDataWarning(const wxString& name, uint64_t needed, uint64_t pres
                             MissingPercent(needed, present));
 }
 
+wxString ShortfallWarning(const wxString& name, const DataShortfall& shortfall)
+{
+    if (!shortfall.cutShort)
+        return wxString();
+    if (shortfall.needed == 0)
+        return wxString::Format(_("%s is cut short: part of its pixel data is missing."), Quoted(name));
+    if (shortfall.present >= shortfall.needed)
+        return wxString();
+    return MissingDataWarning(name, shortfall.needed, shortfall.present);
+}
+
 wxString BrokenDataWarning(const wxString& name, uint64_t needed, uint64_t present)
 {
     return wxString::Format(_("%s is damaged: %s%% of its pixel data could not be decoded."), Quoted(name),

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include "picture/data_shortfall.h"
 #include "picture/format_entry.h"
 #include "picture/picture_header.h"
 #include "picture/picture_limits.h"
@@ -44,5 +45,8 @@ PictureLoadResult OutOfMemory(const wxString& name, const PictureFormatEntry& fo
 
 // A picture that loads with part of its pixel data missing because the file ends early.
 wxString MissingDataWarning(const wxString& name, uint64_t needed, uint64_t present);
+// The same from a decoder's shortfall: empty when nothing is missing; the part missing
+// left without figures when the decoder cannot tell it.
+wxString ShortfallWarning(const wxString& name, const DataShortfall& shortfall);
 // A picture that loads with part of its pixel data undecodable although the file goes on.
 wxString BrokenDataWarning(const wxString& name, uint64_t needed, uint64_t present);

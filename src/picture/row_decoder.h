@@ -2,6 +2,8 @@
 // announces the rows to a row feed as they become final (arriving_picture.h runs it).
 #pragma once
 
+#include "picture/data_shortfall.h"
+
 class RowFeed;
 
 class RowDecoder {
@@ -20,6 +22,10 @@ public:
     // whole file has been read without error. On error, calls feed.Fail() and returns
     // false. Call at most once.
     bool DecodeInto(unsigned char* rgb, RowFeed& feed);
+
+    // After a DecodeInto() that succeeded: what the file lacked of the picture's data, which
+    // the decoder filled in.
+    virtual DataShortfall Shortfall() const { return DataShortfall(); }
 
 protected:
     // Reads the header; on success gives the picture's size, both sides above 0.

@@ -137,14 +137,28 @@ bool Compress(Compression& z, const JpegOptions& o, const unsigned char* pixels,
 
 std::string EncodeTestJpeg(const JpegOptions& o)
 {
+    return EncodeJpegOf(o, JpegTestPattern(o.width, o.height, Components(o.storage), o.seed));
+}
+
+std::string EncodeJpegOf(const JpegOptions& o, const std::vector<unsigned char>& pixels)
+{
     const int components = Components(o.storage);
-    const std::vector<unsigned char> pixels = JpegTestPattern(o.width, o.height, components, o.seed);
+    if (pixels.size() != static_cast<size_t>(o.width) * static_cast<size_t>(o.height) * components)
+        return std::string();
     Compression z;
     std::string file;
     if (Compress(z, o, pixels.data(), components))
         file.assign(reinterpret_cast<const char*>(z.buffer), z.size);
     std::free(z.buffer);
     return file;
+}
+
+std::string WithSegmentAfterStart(const std::string& jpeg, int marker, const std::string& payload)
+{
+    const size_t length = payload.size() + 2;
+    std::string segment = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xFF)};
+    return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
 }
 
 JpegLayout ReadJpegLayout(const std::string& jpeg)

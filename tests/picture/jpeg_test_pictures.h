@@ -38,6 +38,14 @@ std::vector<unsigned char> JpegTestPattern(int width, int height, int components
 // The whole JPEG file; empty when the library refused the options.
 std::string EncodeTestJpeg(const JpegOptions& options);
 
+// The whole JPEG file of `pixels` (as JpegTestPattern lays them out) in place of the
+// pattern; empty when the library refused the options or the pixels are not of their size.
+std::string EncodeJpegOf(const JpegOptions& options, const std::vector<unsigned char>& pixels);
+
+// `jpeg` with a segment of `marker` (0xE1 for APP1) holding `payload` right after its
+// start-of-image marker.
+std::string WithSegmentAfterStart(const std::string& jpeg, int marker, const std::string& payload);
+
 // Where the parts of a JPEG file lie, found by walking its markers.
 struct ByteRange {
     size_t begin;

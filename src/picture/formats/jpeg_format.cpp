@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include "common/row_feed.h"
+#include "picture/exif_orientation.h"
+#include "picture/formats/jpeg_library.h"
 #include "picture/handler_decoding.h"
+#include "picture/picture_limits.h"
+#include "picture/picture_messages.h"
+#include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
 namespace {
@@ -19,17 +26,25 @@ bool RecogniseJpeg(ByteReader& r)
     return p && p[0] == 0xFF && p[1] == 0xD8;
 }
 
+// What an APP1 segment of EXIF data starts with.
+const char kExifMark[] = "Exif\0";
+constexpr size_t kExifMarkBytes = 6;
+
 bool IsStartOfFrame(int marker)
 {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // Walks the markers the way the decoder does (bytes before a marker are skipped), takes
-// the size from the first frame header and counts the scans up to the end of picture.
+// the size from the first frame header, the orientation from the EXIF data before it, and
+// counts the scans up to the end of picture.
 PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
 {
     uint64_t pos = 2;
     bool haveFrame = false;
+    bool haveExif = false;
+    bool endFound = false;
+    int orientation = kUpright;
     uint32_t width = 0, height = 0;
     int scans = 0;
     for (;;) {
@@ -48,14 +63,22 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         pos += 2;
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue;
-        if (marker == 0xD9)
+        if (marker == 0xD9) {
+            endFound = true;
             break;
+        }
         const unsigned char* lengthBytes = r.Get(pos, 2);
         if (!lengthBytes)
             break;
         const uint32_t length = Be16(lengthBytes);
         if (length < 2)
             break;
+        // The first APP1 segment of EXIF data before the frame gives the orientation.
+        if (marker == 0xE1 && !haveFrame && !haveExif && length >= 2 + kExifMarkBytes &&
+            r.StartsWith(kExifMark, kExifMarkBytes, pos + 2)) {
+            haveExif = true;
+            orientation = ReadExifOrientation(r, pos + 2 + kExifMarkBytes, length - 2 - kExifMarkBytes);
+        }
         if (IsStartOfFrame(marker) && !haveFrame) {
             const unsigned char* p = r.Get(pos + 2, 6);
             if (!p || length < 8)
@@ -94,34 +117,33 @@ PictureHeader ReadJpegHeader(ByteReader& r, PictureHeader h)
         }
     }
     h.jpegScans = scans;
+    h.jpegEndMissing = !endFound;
     if (!haveFrame)
         return Damaged(h, "there is no frame header");
     if (width == 0 || height == 0)
         return Damaged(h, "the width or height is zero");
-    return Sized(h, width, height);
+    return Turned(Sized(h, width, height), orientation);
 }
 
+// Decoded by the library's handler, which says nothing of data that is missing: a file
+// without its end-of-picture marker is decoded once more to find what it lacks.
 PictureLoadResult DecodeJpeg(const PictureToDecode& picture)
 {
-    return DecodeWithImageHandler(picture, wxBITMAP_TYPE_JPEG);
+    PictureLoadResult result = DecodeWithImageHandler(picture, wxBITMAP_TYPE_JPEG);
+    if (!result.image.IsOk() || !picture.header.jpegEndMissing)
+        return result;
+    try {
+        std::vector<unsigned char> bytes;
+        if (ReadWholeSource(picture.source, kMaxPictureFileBytes, bytes))
+            result.warning = ShortfallWarning(picture.name, MeasureJpegShortfall(bytes.data(), bytes.size()));
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(picture.name, picture.format);
+    }
+    return result;
 }
 
 // Rows asked of the library per call; announced together.
 constexpr int kRowsPerRead = 16;
-
-struct ErrorManager {
-    jpeg_error_mgr library;
-    jmp_buf escape;
-};
-
-extern "C" void EscapeOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
-}
-
-// Warnings (data cut short, a corrupt stretch) are not errors: the library goes on, fills
-// in what is missing, and nothing is printed, as in the handler with its messages off.
-extern "C" void IgnoreMessage(j_common_ptr) {}
 
 class JpegRowDecoder : public RowDecoder {
 public:
@@ -136,6 +158,7 @@ private:
     // own colour conversion turns into the pixels it gives.
     bool ReadHeader(int& width, int& height) override;
     bool DecodeRows(unsigned char* rgb, RowFeed& feed) override;
+    DataShortfall Shortfall() const override;
 
     struct State;
     std::unique_ptr<State> m_state;
@@ -145,8 +168,10 @@ struct JpegRowDecoder::State {
     const unsigned char* data;
     size_t size;
     jpeg_decompress_struct info;
-    ErrorManager errors;
+    JpegErrors errors;
     bool created = false;
+    // Found once every row is read.
+    DataShortfall shortfall;
 };
 
 JpegRowDecoder::JpegRowDecoder(const unsigned char* data, size_t size) : m_state(new State)
@@ -166,9 +191,7 @@ bool JpegRowDecoder::ReadHeader(int& width, int& height)
     State& s = *m_state;
     if (s.size == 0)
         return false;
-    s.info.err = jpeg_std_error(&s.errors.library);
-    s.errors.library.error_exit = EscapeOnError;
-    s.errors.library.output_message = IgnoreMessage;
+    UseJpegErrors(s.info, s.errors);
     // No object with a destructor lives between here and the library calls below, so the
     // jump back skips nothing.
     if (setjmp(s.errors.escape))
@@ -213,9 +236,13 @@ bool JpegRowDecoder::DecodeRows(unsigned char* rgb, RowFeed& feed)
         if (s.info.output_scanline < height)
             feed.Publish(static_cast<int>(s.info.output_scanline));
     }
+    const DataShortfall shortfall = JpegShortfall(s.info, s.errors);
     jpeg_finish_decompress(&s.info);
+    s.shortfall = shortfall;
     return true;
 }
+
+DataShortfall JpegRowDecoder::Shortfall() const { return m_state->shortfall; }
 
 std::unique_ptr<RowDecoder> MakeJpegRowDecoder(const unsigned char* data, size_t size)
 {

@@ -5,8 +5,10 @@
 #include <png.h>
 
 #include "common/row_feed.h"
+#include "picture/exif_orientation.h"
 #include "picture/handler_decoding.h"
 #include "picture/page_release.h"
+#include "picture/picture_orientation.h"
 #include "picture/row_decoder.h"
 
 namespace {
@@ -42,7 +44,26 @@ namespace {
 
 bool RecognisePng(ByteReader& r) { return HasPngSignatureAt(r, 0); }
 
-PictureHeader ReadPngHeader(ByteReader& r, PictureHeader h) { return ReadPngHeaderAt(r, h, 0); }
+// The orientation of an eXIf chunk before the pixel data, or 1 when there is none.
+int ReadPngOrientation(ByteReader& r)
+{
+    uint64_t at = 8;
+    while (const unsigned char* chunk = r.Get(at, 8)) {
+        const uint64_t length = Be32(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || length > 0x7fffffffu)
+            break;
+        if (std::memcmp(chunk + 4, "eXIf", 4) == 0)
+            return ReadExifOrientation(r, at + 8, length);
+        at += 12 + length;
+    }
+    return kUpright;
+}
+
+PictureHeader ReadPngHeader(ByteReader& r, PictureHeader h)
+{
+    const PictureHeader header = ReadPngHeaderAt(r, h, 0);
+    return header.status == HeaderStatus::Ok ? Turned(header, ReadPngOrientation(r)) : header;
+}
 
 PictureLoadResult DecodePng(const PictureToDecode& picture) { return DecodeWithImageHandler(picture, wxBITMAP_TYPE_PNG); }
 

@@ -4,9 +4,11 @@
 #include <limits>
 #include <new>
 
+#include "picture/exif_orientation.h"
 #include "picture/formats/tiff_data.h"
 #include "picture/handler_decoding.h"
 #include "picture/picture_messages.h"
+#include "picture/picture_orientation.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ bool RecogniseTiff(ByteReader& r)
     return p && ((p[0] == 'I' && p[1] == 'I') || (p[0] == 'M' && p[1] == 'M'));
 }
 
-// The size from the first directory's width and height fields, and the stored bytes of a
-// pixel from its sample fields.
+// The size from the first directory's width and height fields, turned by its Orientation
+// field, and the stored bytes of a pixel from its sample fields.
 PictureHeader ReadTiffHeader(ByteReader& r, PictureHeader h)
 {
     const unsigned char* p = r.Get(0, 16);
@@ -62,6 +64,9 @@ PictureHeader ReadTiffHeader(ByteReader& r, PictureHeader h)
     // largest bit depth, rounded up to bytes.
     int64_t samples = 1;
     int64_t bits = 1;
+    // The Orientation field and where its value lies.
+    int orientation = kUpright;
+    uint64_t orientationAt = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const unsigned char* e = r.Get(first + i * entrySize, entrySize);
         if (!e)
@@ -83,6 +88,11 @@ PictureHeader ReadTiffHeader(ByteReader& r, PictureHeader h)
                 for (uint64_t k = 0; k < items; ++k)
                     bits = std::max<int64_t>(bits, u16(values + 2 * k));
             }
+            continue;
+        }
+        if (tag == kOrientationTag && orientationAt == 0) {
+            orientationAt = first + i * entrySize + (big ? 12 : 8);
+            orientation = OrientationOfEntry(u16(e + 2), big ? u64(e + 4) : u32(e + 4), u16(e + (big ? 12 : 8)));
             continue;
         }
         if (tag != 256 && tag != 257)
@@ -119,7 +129,17 @@ PictureHeader ReadTiffHeader(ByteReader& r, PictureHeader h)
     if (size[0] < 0 || size[1] < 0)
         return Damaged(h, "the width or height is missing");
     h.decodingBytesPerPixel = samples * ((bits + 7) / 8);
-    return Sized(h, size[0], size[1]);
+    if (orientation != kUpright) {
+        // libtiff's RGBA reading, which the library's handler uses, carries out the mirrorings
+        // of an orientation but not its turns; the handler is shown the picture as stored
+        // (orientation 1) and the loader turns it.
+        const unsigned char upright[2] = {static_cast<unsigned char>(little ? kUpright : 0),
+                                          static_cast<unsigned char>(little ? 0 : kUpright)};
+        AddSourcePiece(h.decoderInput, 0, orientationAt);
+        AddLiteralPiece(h.decoderInput, Literal(upright, 2));
+        AddSourcePiece(h.decoderInput, orientationAt + 2, StreamPiece::kToTheEnd);
+    }
+    return Turned(Sized(h, size[0], size[1]), orientation);
 }
 
 // The first page, decoded by the library's handler once libtiff has found it of a kind

@@ -9,12 +9,35 @@
 #include <wx/image.h>
 
 #include "picture/decoded_image.h"
+#include "picture/exif_orientation.h"
 #include "picture/picture_limits.h"
+#include "picture/picture_orientation.h"
 #include "picture/whole_file_decoding.h"
 
 namespace {
 
 bool RecogniseWebp(ByteReader& r) { return r.StartsWith("RIFF", 4) && r.StartsWith("WEBP", 4, 8); }
+
+// The orientation in the EXIF chunk of a file whose VP8X chunk says it has one, or 1.
+// The chunk usually follows the picture data, so the chunks are walked to it by their
+// sizes. Some writers start its data with the "Exif\0\0" of a JPEG's APP1 segment.
+int ReadWebpOrientation(ByteReader& r)
+{
+    constexpr unsigned kExifFlag = 0x08;
+    const unsigned char* first = r.Get(12, 9);
+    if (!first || std::memcmp(first, "VP8X", 4) != 0 || (first[8] & kExifFlag) == 0)
+        return kUpright;
+    uint64_t at = 12;
+    while (const unsigned char* chunk = r.Get(at, 8)) {
+        const uint64_t length = Le32(chunk + 4);
+        if (std::memcmp(chunk, "EXIF", 4) == 0) {
+            const uint64_t skipped = r.StartsWith("Exif\0\0", 6, at + 8) && length >= 6 ? 6 : 0;
+            return ReadExifOrientation(r, at + 8 + skipped, length - skipped);
+        }
+        at += 8 + length + (length & 1);
+    }
+    return kUpright;
+}
 
 // Ok with the canvas size, Damaged when libwebp cannot read the header.
 PictureHeader ReadWebpHeader(ByteReader& r, PictureHeader header)
@@ -41,7 +64,7 @@ PictureHeader ReadWebpHeader(ByteReader& r, PictureHeader header)
                                                                     : "the header is not valid");
     // Decoded into RGBA; the frames of an animation are put together on a second canvas.
     header.decodingBytesPerPixel = features.has_animation ? 8 : 4;
-    return Sized(header, features.width, features.height);
+    return Turned(Sized(header, features.width, features.height), ReadWebpOrientation(r));
 }
 
 // Fills `image` (RGB, with alpha when a pixel is not opaque) from RGBA rows.
