@@ -241,11 +241,12 @@ void KrevoWebControl::MeasureContent()
 {
     if (!m_view || !m_loaded || !m_scripts)
         return;
-    // The body drawn as wide as its widest line (a block is as wide as the view), its lines
-    // kept whole (they would wrap where the view is narrower), the pictures in it (a drawing
-    // of the art), and the page's margin on the far sides as on the near ones.
+    // The text's own box (a block is as wide as the view, whatever its text), its lines kept
+    // whole (they would wrap where the view is narrower), the pictures in it (a drawing of
+    // the art), and the page's margin on the far sides as on the near ones.
     m_scripts->Run("(function(){var b=document.body;if(!b)return '';b.style.whiteSpace='nowrap';"
-                   "b.style.display='inline-block';var e=b.getBoundingClientRect();var R=e.right,B=e.bottom;"
+                   "var g=document.createRange();g.selectNodeContents(b);var e=g.getBoundingClientRect();"
+                   "var R=e.right,B=e.bottom;"
                    "for(var i=0;i<document.images.length;++i){var r=document.images[i].getBoundingClientRect();"
                    "R=Math.max(R,r.right);B=Math.max(B,r.bottom);}"
                    "var x=window.scrollX,y=window.scrollY;"
