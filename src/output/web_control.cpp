@@ -225,6 +225,19 @@ void KrevoWebControl::OnNavigating(wxWebViewEvent& event)
     }
 }
 
+void KrevoWebControl::ShowHint(const wxString& text)
+{
+    if (!m_view || m_loadCount > 0)
+        return;
+    wxString escaped = text;
+    escaped.Replace("&", "&amp;");
+    escaped.Replace("<", "&lt;");
+    escaped.Replace("\n", "<br/>");
+    m_view->SetPage("<html><body style=\"font-family:sans-serif;font-size:13px;color:#888;text-align:center;margin-top:3em;\">" +
+                        escaped + "</body></html>",
+                    wxWebViewDefaultURLStr);
+}
+
 void KrevoWebControl::SetZoom(double zoom)
 {
     m_zoom = zoom;

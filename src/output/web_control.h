@@ -51,6 +51,9 @@ public:
     std::function<void()> onLoadStarted;
     std::function<void()> onLoaded;
 
+    // Shows `text` as a page of its own until the first document is handed over.
+    void ShowHint(const wxString& text);
+
     // The underlying view, or null when the engine did not start.
     wxWebView* GetWebView() const { return m_view; }
     // Number of documents handed to the view so far.

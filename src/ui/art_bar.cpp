@@ -33,8 +33,13 @@ wxString BoxCountText(long chosen, size_t boxes)
 wxArrayString PasteTargetLabels()
 {
     wxArrayString labels;
-    for (const PasteTarget& target : kPasteTargets)
-        labels.Add(wxGetTranslation(target.label));
+    // Each place with its limit: a box holds this many characters there.
+    for (const PasteTarget& target : kPasteTargets) {
+        wxString label = wxGetTranslation(target.label);
+        if (target.limitCount > 0)
+            label += wxString::Format(_(" (%s chars)"), FormatCount(static_cast<double>(target.limits[0].maximum)));
+        labels.Add(label);
+    }
     labels.Add(_("Custom"));
     return labels;
 }
@@ -64,7 +69,6 @@ void ArtBar::CreateControls()
     m_target = new wxChoice(this, wxID_ANY, at, size, PasteTargetLabels(), 0, wxDefaultValidator,
                             "ID_CHOICETARGET");
     m_target->SetSelection(0);
-    m_target->SetToolTip(_("The art's lines are grouped into boxes that each fit where they are pasted"));
     // As wide as GTK needs for the digits of the largest count and the two buttons.
     m_custom = new wxSpinCtrl(this, wxID_ANY, wxString::Format("%ld", kCustomTargetStart), at, size,
                               wxSP_ARROW_KEYS, kCustomTargetRange.minimum, kCustomTargetRange.maximum,
@@ -91,6 +95,9 @@ void ArtBar::CreateControls()
     m_save = new wxButton(this, wxID_ANY, _("Save As..."), at, size, wxBU_EXACTFIT, wxDefaultValidator,
                           "ID_BUTTONSAVE");
     m_save->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
+    // The advice when a line is longer than the place takes, and its button.
+    m_advice = new wxStaticText(this, wxID_ANY, wxString(), at, size, 0, "ID_STATICTEXTADVICE");
+    m_advice->SetForegroundColour(wxColour(160, 40, 0));
     m_fit = new wxButton(this, wxID_ANY, FittingColumnsLabel(kColumnsRange.maximum), at, size, wxBU_EXACTFIT,
                          wxDefaultValidator, "ID_BUTTONFIT");
     // The preview's zoom, as wide as its widest text.
@@ -122,7 +129,10 @@ void ArtBar::CreateControls()
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(buttons, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
-    bar->Add(m_fit, 0, centre | wxALL, kArtBarMargin);
+    auto* advice = new wxBoxSizer(wxHORIZONTAL);
+    advice->Add(m_advice, 0, centre | wxRIGHT, 6);
+    advice->Add(m_fit, 0, centre);
+    bar->Add(advice, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(m_zoom, 0, centre | wxALL, kArtBarMargin);
     SetSizer(bar);
@@ -206,9 +216,11 @@ void ArtBar::ShowArt(const KeptArt& art, bool ready)
     m_boxCount->Enable(boxes);
     const bool offer = ready && art.fittingColumns > 0;
     if (offer) {
+        m_advice->SetLabel(wxString::Format(_("A line is too long for %s:"), wxGetTranslation(art.settings.target.label)));
         m_fit->SetLabel(FittingColumnsLabel(art.fittingColumns));
         m_fit->SetToolTip(OverLongLineSentence(art.boxes, art.settings.target, art.fittingColumns));
     }
+    m_advice->Show(offer);
     m_fit->Show(offer);
     LayOut();
 }

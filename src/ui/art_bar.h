@@ -78,6 +78,7 @@ private:
     wxButton* m_copy = nullptr;
     wxStaticText* m_zoom = nullptr;
     wxButton* m_save = nullptr;
+    wxStaticText* m_advice = nullptr;
     wxButton* m_fit = nullptr;
     size_t m_boxes = 0;
 };

@@ -1,6 +1,8 @@
 #include "ui/image_pane.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 
 #include "ui/picture_drop.h"
@@ -19,12 +21,30 @@ ImagePane::ImagePane(wxWindow* parent, FormControls& names)
         event.Skip();
         Fit(false);
     });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (m_reading.IsOk() || m_hint.empty())
+            return;
+        // The hint, centred, in the grey of disabled text.
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        const wxSize pane = GetClientSize();
+        const wxSize text = dc.GetMultiLineTextExtent(m_hint);
+        dc.DrawLabel(m_hint, wxRect(0, (pane.y - text.y) / 2, pane.x, text.y), wxALIGN_CENTRE_HORIZONTAL);
+    });
+}
+
+void ImagePane::SetHint(const wxString& hint)
+{
+    m_hint = hint;
+    Refresh();
 }
 
 void ImagePane::ShowReading(const wxImage& reading)
 {
     m_reading = reading;
     Fit(true);
+    Refresh();
 }
 
 void ImagePane::Fit(bool always)

@@ -18,6 +18,8 @@ public:
 
     // Shows `reading` fitted to the pane; an image that is not ok empties the view.
     void ShowReading(const wxImage& reading);
+    // Said in the pane while it shows no picture.
+    void SetHint(const wxString& hint);
     // A file dropped on the pane or on its view is handed to `open`.
     void OpenDroppedFilesWith(const std::function<void(const wxString& path)>& open);
 
@@ -29,4 +31,5 @@ private:
     wxStaticBitmap* m_view = nullptr;
     wxImage m_reading; // not yet fitted
     wxSize m_fittedFor; // the pane's size that the view was last fitted to
+    wxString m_hint;
 };

@@ -112,6 +112,9 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     m_zoom = std::make_shared<PreviewZoomControl>(
         *Browser, [this](const wxString& text) { m_artBar->ShowZoom(text); });
     AddPreviewPane(*m_aui, Browser);
+    Browser->ShowHint(_("The art appears here.\nBring a picture in: drop it on the window, paste it (Ctrl+V)\n"
+                        "or click Open New Image."));
+    m_image->SetHint(_("Drop a picture here, paste one (Ctrl+V)\nor click Open New Image."));
     AddArtBarPane(*m_aui, m_artBar, m_artBar->GetSizer()->GetMinSize());
     ConnectPanes();
     BindKeys();

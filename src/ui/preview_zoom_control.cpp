@@ -35,6 +35,7 @@ void PreviewZoomControl::Command(int command)
 
 void PreviewZoomControl::DocumentTaken()
 {
+    m_hasDocument = true;
     m_layingOut = true;
     Show();
 }
@@ -93,6 +94,8 @@ void PreviewZoomControl::ContentMeasured(double width, double height, const wxSi
 
 wxString PreviewZoomControl::Text() const
 {
+    if (!m_hasDocument)
+        return wxString();
     if (m_layingOut)
         return _("Laying out the art...");
     const int percent = static_cast<int>(std::lround(m_preview.GetZoom() * 100));

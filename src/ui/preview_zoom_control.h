@@ -36,7 +36,8 @@ public:
     // the view `view` pixels.
     void ContentMeasured(double width, double height, const wxSize& view);
 
-    // "Fit: 23%", "Zoom: 110%", or while a document is laid out "Laying out the art...".
+    // "Fit: 23%", "Zoom: 110%", or while a document is laid out "Laying out the art..."; nothing
+    // before the first document.
     wxString Text() const;
 
 private:
@@ -46,6 +47,7 @@ private:
     KrevoWebControl& m_preview;
     std::function<void(const wxString& text)> m_show;
     bool m_fitting = true;
+    bool m_hasDocument = false; // nothing to zoom before the first
     bool m_layingOut = false;
     bool m_resizeQueued = false;
     int m_refits = 0;

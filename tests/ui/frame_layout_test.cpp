@@ -131,7 +131,7 @@ const std::vector<wxString> kSizeGroupNames = {
 const std::vector<wxString> kArtBarNames = {
     "ID_STATICTEXTPASTE", "ID_CHOICETARGET", "ID_SPINCTRLCUSTOM", "ID_STATICTEXTCUSTOM",
     "ID_CHECKBOXDARK",    "ID_STATICTEXTBOX", "ID_SPINCTRLBOX",   "ID_STATICTEXTBOXCOUNT",
-    "ID_BUTTONCOPY",      "ID_BUTTONSAVE",    "ID_BUTTONFIT",     "ID_STATICTEXTZOOM",
+    "ID_BUTTONCOPY",      "ID_BUTTONSAVE",    "ID_STATICTEXTADVICE", "ID_BUTTONFIT",   "ID_STATICTEXTZOOM",
 };
 
 std::vector<wxString> ChildNames(const wxWindow* parent)
@@ -643,11 +643,15 @@ TEST_F(FrameLayoutTest, SizeAndPasteControlsAtStart)
     EXPECT_EQ(frame->PanelSettings().columns, kNoSize);
     EXPECT_EQ(frame->PanelSettings().rows, kNoSize);
 
-    // Every target in the engine's order, then Custom; Anywhere chosen.
-    std::vector<wxString> expected;
-    for (const PasteTarget& target : kPasteTargets)
-        expected.push_back(target.label);
-    expected.push_back("Custom");
+    // Every target in the engine's order, each with its limit, then Custom; Anywhere chosen.
+    const std::vector<wxString> expected = {"Anywhere",
+                                            "Discord (2,000 chars)",
+                                            "Discord Nitro (4,000 chars)",
+                                            "Twitch chat (500 chars)",
+                                            "Mastodon (500 chars)",
+                                            "Bluesky (300 chars)",
+                                            "Telegram (4,096 chars)",
+                                            "Custom"};
     const wxChoice* targets = Named<wxChoice>(f, "ID_CHOICETARGET");
     std::vector<wxString> items;
     for (unsigned i = 0; i < targets->GetCount(); ++i)
@@ -659,6 +663,7 @@ TEST_F(FrameLayoutTest, SizeAndPasteControlsAtStart)
     EXPECT_FALSE(Named<wxCheckBox>(f, "ID_CHECKBOXDARK")->GetValue());
     EXPECT_FALSE(Named<wxSpinCtrl>(f, "ID_SPINCTRLBOX")->IsEnabled());
     EXPECT_FALSE(Named<wxButton>(f, "ID_BUTTONFIT")->IsShown());
+    EXPECT_FALSE(Named<wxStaticText>(f, "ID_STATICTEXTADVICE")->IsShown());
 }
 
 TEST_F(FrameLayoutTest, BrowserPaneHoldsThePreviewControl)

@@ -19,6 +19,7 @@
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include "engine/convert_picture.h"
@@ -356,6 +357,9 @@ TEST_F(PasteWindowTest, LineLongerThanTheTargetBringsTheWidestArtThatFits)
     ASSERT_GT(columns, 0);
     EXPECT_TRUE(PaneControl<wxButton>("ID_BUTTONFIT")->IsShown());
     EXPECT_EQ(PaneControl<wxButton>("ID_BUTTONFIT")->GetLabel(), wxString::Format("Use %d columns", columns));
+    // Said beside it, in the art pane.
+    EXPECT_TRUE(PaneControl<wxStaticText>("ID_STATICTEXTADVICE")->IsShown());
+    EXPECT_EQ(PaneControl<wxStaticText>("ID_STATICTEXTADVICE")->GetLabel(), "A line is too long for Custom:");
     EXPECT_NE(StatusText().Find(wxString::Format("every line fits at %d columns.", columns)), wxNOT_FOUND)
         << StatusText();
     // Nothing was dropped: every line of the art is in the text.
