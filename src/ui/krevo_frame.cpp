@@ -118,8 +118,18 @@ KrevoImgFrame::KrevoImgFrame(wxWindow* parent, wxWindowID id)
     AddArtBarPane(*m_aui, m_artBar, m_artBar->GetSizer()->GetMinSize());
     ConnectPanes();
     BindKeys();
+    OrderTabsAsShown();
     OnArtChanged();
     SetWindowSizes();
+}
+
+void KrevoImgFrame::OrderTabsAsShown()
+{
+    // Tab goes down the left column (the picture, the preview, the art bar, the two buttons
+    // under them), then to the settings on the right.
+    wxWindow* const shown[] = {m_image, Browser, m_artBar, ButtonNew, Button, m_settings};
+    for (size_t i = 1; i < std::size(shown); ++i)
+        shown[i]->MoveAfterInTabOrder(shown[i - 1]);
 }
 
 KrevoImgFrame::~KrevoImgFrame()

@@ -102,6 +102,7 @@ private:
     void ConnectPanes();
     void BindHandlers();
     void BindKeys();
+    void OrderTabsAsShown();
     // The start size that shows the whole settings panel (within the screen), and the
     // smallest size at which every pane is still usable.
     void SetWindowSizes();

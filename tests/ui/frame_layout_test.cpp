@@ -213,15 +213,12 @@ TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
     EXPECT_EQ(ChildNames(&frame->Art()), kArtBarNames);
 
     // The frame's own windows, leaving out the library's helper windows (the docking
-    // manager's hint window): the panes in the order of creation, the status bar, and
-    // the browser last.
-    std::vector<wxWindow*> expectedFrameChildren;
-    for (const NamedControl& c : FrameLevelControls(*frame)) {
-        if (c.window == frame->StatusBar1)
-            expectedFrameChildren.push_back(&frame->Art());
-        expectedFrameChildren.push_back(c.window);
-    }
-    expectedFrameChildren.push_back(frame->Browser);
+    // manager's hint window), in tab order, which follows the screen: down the left column
+    // (the picture, the preview, the art bar, Open New Image, Calculate), then the settings
+    // on the right; the gauge and the status bar take no focus.
+    const std::vector<wxWindow*> expectedFrameChildren = {
+        frame->Gauge1, frame->PanelImage, frame->Browser, &frame->Art(), frame->ButtonNew,
+        frame->Button, frame->Panel1,     frame->StatusBar1};
     std::vector<wxWindow*> frameChildren;
     for (wxWindow* child : frame->GetChildren()) {
         if (!child->IsTopLevel())
