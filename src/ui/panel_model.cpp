@@ -5,6 +5,7 @@
 
 #include <wx/intl.h>
 
+#include "engine/grid_size.h"
 #include "engine/image_preparation.h"
 
 RunSettings RunSettingsOf(const PanelState& state)
@@ -56,6 +57,9 @@ wxString EstimateText(const wxImage& picture, const PictureSettings& settings)
 {
     if (!picture.IsOk())
         return wxString();
+    // A size the picture cannot be scaled to makes no art: no size is shown for it.
+    if (!ScaledSizeProblem(picture.GetWidth(), picture.GetHeight(), settings).empty())
+        return _("Resulting number of chars/lines:\nnone: the size asked for is too large");
     const GridSize grid = EstimatedGrid(picture.GetWidth(), picture.GetHeight(), settings);
     return wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
                             grid.columns, grid.rows);

@@ -117,8 +117,14 @@ TEST(PanelModel, EstimateDividesThePictureByTheCellStepsOrGivesTheScaledGrid)
     const wxSize scaled = ScaledPictureSize(600, 400, columns);
     EXPECT_EQ(EstimatedGrid(600, 400, columns).columns, 60);
     EXPECT_EQ(EstimatedGrid(600, 400, columns).rows, GridSizeOf(scaled.x, scaled.y, columns).rows);
-    // No picture, no estimate.
+    // No picture, no estimate; a size that cannot be made, no size.
     EXPECT_EQ(EstimateText(wxImage(), PictureSettings()), "");
+    // (a thread of a picture given 200 columns is 23,600,000 pixels high)
+    PictureSettings huge;
+    huge.columns = 200;
+    ASSERT_FALSE(ScaledSizeProblem(1, 20000, huge).empty());
+    EXPECT_EQ(EstimateText(wxImage(1, 20000), huge),
+              "Resulting number of chars/lines:\nnone: the size asked for is too large");
 }
 
 } // namespace

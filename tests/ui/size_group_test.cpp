@@ -185,6 +185,8 @@ TEST_F(SizeGroupTest, SizePastTheScalingLimitIsRefusedWithAMessage)
     EXPECT_TRUE(conversionSettings.outputText.empty());
     EXPECT_FALSE(frame->Runs().IsConverting());
     EXPECT_TRUE(PaneControl<wxCheckBox>("ID_CHECKBOXCOLUMNS")->IsEnabled());
+    // No size is shown for it.
+    EXPECT_EQ(frame->StaticTextLabel->GetLabel(), "Resulting number of chars/lines:\nnone: the size asked for is too large");
 
     SetColumns(kNoSize);
     ASSERT_TRUE(WaitForRun());
