@@ -19,7 +19,16 @@
 #   OPENING: "argument" (default) starts the program with the picture, `krevoimg PICTURE`;
 #   "button" clicks "Open New Image" and has the probe answer the file prompt, for builds
 #   from before the picture argument (whose prompt was wxFileSelector).
+# KREVO_BENCH_FONTS: the fonts the program and the web view find: "machine" (default, the
+#   machine's own), "dejavu" (DejaVu Sans alone), "noto" (DejaVu Sans and fonts-noto-core, as on
+#   many desktops), or "both" (the two, one after the other); private fontconfig files made by
+#   bench/prepare_fonts.sh, nothing installed.
 set -euo pipefail
+fonts=${KREVO_BENCH_FONTS:-machine}
+if [ "$fonts" = both ]; then
+  KREVO_BENCH_FONTS=dejavu "$0" "$@"
+  KREVO_BENCH_FONTS=noto exec "$0" "$@"
+fi
 build=$(cd "${1:-build}" && pwd)
 width=${2:-4000}
 height=${3:-4000}
@@ -34,6 +43,13 @@ for tool in bench/make_bench_picture bench/webview_load bench/libwindow_probe.so
   [ -e "$build/$tool" ] || { echo "build $tool first (cmake --build $build)"; exit 1; }
 done
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
+case $fonts in
+  machine) ;;
+  dejavu | noto)
+    "$(dirname "$0")/prepare_fonts.sh" "$build/bench-fonts"
+    export FONTCONFIG_FILE="$build/bench-fonts/window-$fonts.conf" ;;
+  *) echo "KREVO_BENCH_FONTS: machine, dejavu, noto or both"; exit 1 ;;
+esac
 # The program looks for a "xulrunner" folder beside it or up to two levels above.
 dir=$(dirname "$program")
 [ -d "$dir/xulrunner" ] || [ -d "$dir/../xulrunner" ] || [ -d "$dir/../../xulrunner" ] || mkdir "$dir/xulrunner"
@@ -104,9 +120,9 @@ peak_kb=$(printf '%s\n' "${peak[@]}" | highest)
 bound=$(awk -v a="$start_s" -v b="$cli_s" -v c="$view_s" 'BEGIN{print 1.5*(a+b+c)}')
 limit_mb=$(awk -v i="$idle_kb" -v d="$decoded_mb" 'BEGIN{print i/1024+3*d}')
 verdict() { awk -v x="$1" -v y="$2" 'BEGIN{print (x<=y) ? "within" : "OVER"}'; }
-printf 'Window with a %d x %d JPEG (%.1f megapixels, %.0f MB decoded) %s, %d runs, %s\n' "$width" "$height" \
-  "$(awk -v w="$width" -v h="$height" 'BEGIN{print w*h/1e6}')" "$decoded_mb" "${source:+from $(basename "$source")}" \
-  "$runs" "$program"
+printf 'Window with a %d x %d JPEG (%.1f megapixels, %.0f MB decoded) %s, %d runs, fonts: %s, %s\n' "$width" \
+  "$height" "$(awk -v w="$width" -v h="$height" 'BEGIN{print w*h/1e6}')" "$decoded_mb" \
+  "${source:+from $(basename "$source")}" "$runs" "$fonts" "$program"
 printf '  program start %.2f s, command line %.2f s, web view alone %.2f s\n' "$start_s" "$cli_s" "$view_s"
 printf '  art shown after %.2f s: %s 1.5 x their sum = %.2f s\n' "$art_s" "$(verdict "$art_s" "$bound")" "$bound"
 printf '  longest stall of the GUI thread from the opening to the art %.0f ms: %s 100 ms\n' "$stall_ms" \
