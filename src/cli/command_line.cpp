@@ -214,6 +214,19 @@ std::vector<OptionEntry> OptionEntries()
          }},
         {0, "--invert", "", "light drawing on a dark ground (with Photo or Black and white)",
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.invert = true; }},
+        {0, "--background", "white|black|auto",
+         "what the picture's transparent parts become before it is read:\nwhite (the default), black, or auto: "
+         "black for light ink, white for\ndark",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             if (value == "white")
+                 o.settings.ground = TransparentGround::White;
+             else if (value == "black")
+                 o.settings.ground = TransparentGround::Black;
+             else if (value == "auto")
+                 o.settings.ground = TransparentGround::Auto;
+             else
+                 Fail(option + ": " + Quoted(value) + " is not a background (expected white, black or auto)");
+         }},
         {0, "--columns", "N", "scale the picture so that rows have N characters (" + RangeText(kColumnsRange) + ")",
          [](CliOptions& o, const std::string& option, const std::string& value) {
              o.settings.columns = static_cast<int>(ReadNumber(option, value, kColumnsRange));

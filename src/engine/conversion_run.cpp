@@ -128,11 +128,14 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
         arriving = nullptr;
     }
 
+    // Auto's ground is chosen by the picture's own ink, before the white border joins it.
+    const TransparentGround ground =
+        options.ground == TransparentGround::Auto ? GroundFor(source) : options.ground;
     WorkingPicture working = ChooseWorkingPicture(ScaleForGrid(source, options), options.border, options.blur);
     const int margin = working.margin;
     host.OnRunStarted(static_cast<int64_t>(working.image.GetWidth() + 2 * margin) *
                       (working.image.GetHeight() + margin));
-    FlattenTransparency(working.image);
+    FlattenTransparency(working.image, ground);
 
     const CellSource cells(working.image, margin, margin, margin);
     PictureRules rules = PictureRulesFor(options, working.image);

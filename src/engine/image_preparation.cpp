@@ -133,10 +133,30 @@ void BlurImageInPlace(wxImage& image)
     // it); the image keeps its own.
 }
 
-void FlattenTransparency(wxImage& image)
+TransparentGround GroundFor(const wxImage& image)
+{
+    if (!image.IsOk() || !image.HasAlpha())
+        return TransparentGround::White;
+    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    double weight = 0;
+    double light = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double a = alpha[i];
+        weight += a;
+        light += a * (0.299 * rgb[3 * i] + 0.587 * rgb[3 * i + 1] + 0.114 * rgb[3 * i + 2]);
+    }
+    return weight > 0 && light / weight > 127.5 ? TransparentGround::Black : TransparentGround::White;
+}
+
+void FlattenTransparency(wxImage& image, TransparentGround ground)
 {
     if (!image.IsOk() || !image.HasAlpha())
         return;
+    if (ground == TransparentGround::Auto)
+        ground = GroundFor(image);
+    const unsigned char level = ground == TransparentGround::Black ? 0 : 255;
     const int width = image.GetWidth();
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(image.GetHeight());
 
@@ -149,16 +169,16 @@ void FlattenTransparency(wxImage& image)
 
     // GetData and GetAlpha hand out the shared buffers; writing one pixel through SetRGB
     // gives this image its own copy first, so images sharing the data keep their pixels.
-    image.SetRGB(static_cast<int>(first % width), static_cast<int>(first / width), 255, 255, 255);
+    image.SetRGB(static_cast<int>(first % width), static_cast<int>(first / width), level, level, level);
 
     unsigned char* rgb = image.GetData();
     unsigned char* a = image.GetAlpha();
     for (size_t i = first; i < count; ++i) {
         if (a[i] != wxIMAGE_ALPHA_OPAQUE) {
             a[i] = wxIMAGE_ALPHA_OPAQUE;
-            rgb[3 * i] = 255;
-            rgb[3 * i + 1] = 255;
-            rgb[3 * i + 2] = 255;
+            rgb[3 * i] = level;
+            rgb[3 * i + 1] = level;
+            rgb[3 * i + 2] = level;
         }
     }
 }

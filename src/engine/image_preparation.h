@@ -7,6 +7,8 @@
 
 #include <wx/image.h>
 
+#include "engine/run_settings.h"
+
 // The white border: columns on each side, rows at the bottom only.
 constexpr int kBorderWidth = 10;
 constexpr int kBorderHeight = 10;
@@ -36,10 +38,13 @@ CellSteps CellStepsFor(const PictureSettings& settings);
 // image).
 void BlurImageInPlace(wxImage& image);
 
-// Every pixel whose alpha is below 255 becomes opaque white; opaque pixels keep their
-// colour. An image without an alpha channel is left alone. Pixel data shared with other
-// wxImage values is copied before it is written, so those keep their pixels.
-void FlattenTransparency(wxImage& image);
+// Every pixel whose alpha is below 255 becomes opaque white (or black, by `ground`); opaque
+// pixels keep their colour. An image without an alpha channel is left alone. Pixel data
+// shared with other wxImage values is copied before it is written, so those keep their pixels.
+void FlattenTransparency(wxImage& image, TransparentGround ground = TransparentGround::White);
+// The ground Auto takes for `image`: black when its visible ink (its pixels weighed by their
+// opacity) is light on average, white otherwise (and for an image without transparency).
+TransparentGround GroundFor(const wxImage& image);
 
 // The working image before its transparency is flattened: the source, then the white
 // border if `border`, then the blur if `blur`. The caller flattens the transparency

@@ -8,12 +8,12 @@
 
 namespace {
 
-wxImage Opaque(const wxImage& picture)
+wxImage Opaque(const wxImage& picture, TransparentGround ground)
 {
     wxImage copy = picture.Copy();
     if (copy.HasMask())
         copy.InitAlpha();
-    FlattenTransparency(copy);
+    FlattenTransparency(copy, ground);
     if (copy.HasAlpha())
         copy.ClearAlpha();
     return copy;
@@ -25,7 +25,7 @@ wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
 {
     if (!picture.IsOk() || settings.reading == PictureReading::AsDrawn)
         return picture;
-    wxImage preview = Opaque(picture);
+    wxImage preview = Opaque(picture, settings.ground);
     unsigned char* rgb = preview.GetData();
     const size_t count = static_cast<size_t>(preview.GetWidth()) * static_cast<size_t>(preview.GetHeight());
     if (settings.reading == PictureReading::Photo) {
@@ -47,5 +47,5 @@ wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
 
 int AutomaticThresholdPercent(const wxImage& picture)
 {
-    return picture.IsOk() ? PercentForLuminanceLimit(AutomaticLuminanceLimit(Opaque(picture))) : 50;
+    return picture.IsOk() ? PercentForLuminanceLimit(AutomaticLuminanceLimit(Opaque(picture, TransparentGround::White))) : 50;
 }

@@ -82,12 +82,17 @@ inline constexpr FillChoice kFillChoices[] = {
 const FillChoice* FindFillChoice(const std::string& name);
 
 // How the picture is read and cut into cells: read once, when a run starts.
+// What the transparent parts of a picture become before it is read: white (the picture as
+// on a page), black, or whichever of the two the visible ink stands out from.
+enum class TransparentGround { White, Black, Auto };
+
 struct PictureSettings {
     bool border = true;            // "Add 10px white border to img"
     bool blur = false;             // "Blur image (for very thin lines)"
     int gridWidth = kGridStart;    // kGridRange
     int gridHeight = kGridStart;   // kGridRange
     PictureReading reading = PictureReading::AsDrawn;
+    TransparentGround ground = TransparentGround::White;
     int detail = kDetailStart;             // kDetailRange, Photo only
     int threshold = kAutomaticThreshold;   // kThresholdRange or automatic, Black and white only
     bool invert = false;                   // light drawing on a dark ground: Photo and Black and white

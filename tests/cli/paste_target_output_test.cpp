@@ -198,6 +198,19 @@ TEST(PasteOptions, ReadAsTheySay)
         EXPECT_EQ(parsed.options.settings.invert, c.invert) << c.args[0] << " " << c.args[1];
         EXPECT_STREQ(parsed.options.settings.target.name, c.target);
     }
+    const struct {
+        const char* value;
+        TransparentGround ground;
+    } grounds[] = {{"white", TransparentGround::White}, {"black", TransparentGround::Black},
+                   {"auto", TransparentGround::Auto}};
+    for (const auto& g : grounds) {
+        const ParsedCommandLine parsed = ParseCommandLine({"--background", g.value, "p.png"});
+        ASSERT_EQ(parsed.action, CommandAction::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.settings.ground, g.ground) << g.value;
+    }
+    EXPECT_EQ(ParseCommandLine({"p.png"}).options.settings.ground, TransparentGround::White);
+    EXPECT_EQ(ParseCommandLine({"--background", "grey", "p.png"}).action, CommandAction::UsageError);
+
     const ParsedCommandLine custom = ParseCommandLine({"--target", "123", "p.png"});
     ASSERT_EQ(custom.action, CommandAction::Run);
     EXPECT_EQ(custom.options.settings.target.limits[0].maximum, 123);

@@ -18,6 +18,7 @@
 #include <wx/string.h>
 
 #include "engine/conversion_run.h"
+#include "engine/convert_picture.h"
 #include "engine/image_preparation.h"
 #include "engine/literal_conversion.h"
 #include "engine/literal_fit_cell.h"
@@ -596,6 +597,28 @@ TEST_F(ConversionRun, MatchesTheReferenceOnALargerPicture)
 
 // ---------------------------------------------------------------------------------------
 // Grid and progress
+
+// A white logo on a transparent ground came out blank: flattened onto white it has no ink.
+// On black, or on the ground Auto takes for light ink, the ground around it is ink.
+TEST_F(ConversionRun, LightLogoOnATransparentGroundIsBlankOnlyOnWhite)
+{
+    wxImage logo(60, 40);
+    logo.InitAlpha();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            logo.SetRGB(x, y, 255, 255, 255);
+            logo.SetAlpha(x, y, (x > 20 && x < 40) ? 255 : 0);
+        }
+    const auto marks = [&](TransparentGround ground) {
+        RunSettings settings;
+        settings.ground = ground;
+        RunObserver quiet;
+        return ConvertPicture(logo, settings, 1, quiet).markCount;
+    };
+    EXPECT_EQ(marks(TransparentGround::White), 0);
+    EXPECT_GT(marks(TransparentGround::Black), 0);
+    EXPECT_EQ(marks(TransparentGround::Auto), marks(TransparentGround::Black));
+}
 
 TEST_F(ConversionRun, HundredByFortyPictureVisits34CellsAndEndsAt102Percent)
 {

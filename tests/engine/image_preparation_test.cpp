@@ -256,6 +256,46 @@ TEST(ImagePreparationTransparency, PartlyTransparentPixelsBecomeOpaqueWhite)
     }
 }
 
+// A logo of one ink on a transparent ground: its transparent pixels take the ground chosen,
+// Auto's by the ink (dark ink: white; light ink: black); opaque pixels keep their colour.
+TEST(ImagePreparationTransparency, GroundTakesTheTransparentParts)
+{
+    const auto logo = [](Rgb ink) {
+        wxImage image = MakeUniformImage(6, 4, ink);
+        image.InitAlpha();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                image.SetAlpha(x, y, x < 2 ? 255 : (x == 2 ? 128 : 0));
+        return image;
+    };
+    const struct {
+        const char* name;
+        Rgb ink;
+        TransparentGround ground;
+        unsigned char level;
+    } cases[] = {
+        {"dark ink, white", {20, 20, 20}, TransparentGround::White, 255},
+        {"dark ink, black", {20, 20, 20}, TransparentGround::Black, 0},
+        {"dark ink, auto", {20, 20, 20}, TransparentGround::Auto, 255},
+        {"light ink, white", {240, 250, 245}, TransparentGround::White, 255},
+        {"light ink, auto", {240, 250, 245}, TransparentGround::Auto, 0},
+        {"mid red ink, auto", {200, 0, 0}, TransparentGround::Auto, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage image = logo(c.ink);
+        FlattenTransparency(image, c.ground);
+        for (int x = 0; x < 6; ++x) {
+            const Rgb expected = x < 2 ? c.ink : Rgb{c.level, c.level, c.level};
+            const Rgb actual = PixelAt(image, x, 1);
+            EXPECT_TRUE(actual.r == expected.r && actual.g == expected.g && actual.b == expected.b) << "x " << x;
+            EXPECT_EQ(image.GetAlpha(x, 1), 255);
+        }
+    }
+    // Nothing transparent: white, and the pixels untouched.
+    EXPECT_EQ(GroundFor(MakeUniformImage(4, 4, {250, 250, 250})), TransparentGround::White);
+}
+
 TEST(ImagePreparationTransparency, BlurSpreadsTransparencyFivePixelsEachWay)
 {
     // Black, opaque, with one transparent pixel and one barely transparent pixel far
