@@ -31,6 +31,7 @@ struct PanelState {
     // The Picture group. The threshold slider's own value counts only when Automatic is off.
     PictureReading reading = PictureReading::AsDrawn;
     bool invert = false;
+    TransparentGround ground = TransparentGround::White;
     int detail = kDetailStart;
     int threshold = static_cast<int>(kThresholdRange.minimum);
     bool automaticThreshold = true;

@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -56,7 +59,19 @@ void PictureGroup::CreateControls()
     column.Place(m_blackAndWhite, 4);
     m_invert = new wxCheckBox(this, wxID_ANY, _("Invert (light drawing on dark)"), at, size, 0,
                               wxDefaultValidator, "ID_CHECKBOXINVERT");
-    column.Place(m_invert, 8);
+    column.Place(m_invert, 6);
+    // In TransparentGround order.
+    m_groundLabel = new wxStaticText(this, wxID_ANY, _("Transparent parts:"), at, size, 0, "ID_STATICTEXTGROUND");
+    const wxString grounds[] = {_("white"), _("black"), _("auto")};
+    m_ground = new wxChoice(this, wxID_ANY, at, size, 3, grounds, 0, wxDefaultValidator, "ID_CHOICEGROUND");
+    m_ground->SetSelection(0);
+    m_ground->SetToolTip(_("What the picture's transparent parts become before it is read; auto: black behind "
+                           "light ink, white behind dark ink"));
+    // The choice on the column's next line, right of its label, which is centred beside it.
+    column.Place(m_ground, 8);
+    const int labelRoom = m_groundLabel->GetSize().x + 8;
+    m_ground->Move(m_ground->GetPosition().x + labelRoom, m_ground->GetPosition().y);
+    column.CentreBeside(m_groundLabel, m_ground, 0);
 
     m_detailLabel = new wxStaticText(this, wxID_ANY, _("Detail (Photo)"), at, size, 0, "ID_STATICTEXTDETAIL");
     column.Place(m_detailLabel, 0);
@@ -102,6 +117,7 @@ void PictureGroup::BindChanges()
         radio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
     for (wxCheckBox* box : {m_invert, m_automatic})
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
+    m_ground->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
     // The picture is read again while a slider is dragged, not only where it is let go.
     for (wxSlider* slider : {m_detail, m_threshold}) {
         const auto moved = [this](wxCommandEvent&) { Changed(SettingChange::Moving); };
@@ -145,6 +161,7 @@ void PictureGroup::ReadState(PanelState& state) const
 {
     state.reading = ChosenReading();
     state.invert = m_invert->GetValue();
+    state.ground = static_cast<TransparentGround>(std::clamp(m_ground->GetSelection(), 0, 2));
     state.detail = m_detail->GetValue();
     state.threshold = m_threshold->GetValue();
     state.automaticThreshold = m_automatic->GetValue();
@@ -155,6 +172,7 @@ void PictureGroup::ApplyState(const PanelState& state)
     wxRadioButton* const readings[] = {m_asDrawn, m_photo, m_blackAndWhite};
     readings[static_cast<size_t>(state.reading)]->SetValue(true);
     m_invert->SetValue(state.invert);
+    m_ground->SetSelection(static_cast<int>(state.ground));
     m_detail->SetValue(state.detail);
     m_threshold->SetValue(state.threshold);
     m_automatic->SetValue(state.automaticThreshold);
@@ -177,6 +195,12 @@ void PictureGroup::ChooseReading(PictureReading reading)
 void PictureGroup::TickInvert(bool ticked)
 {
     m_invert->SetValue(ticked);
+    Changed(SettingChange::Made);
+}
+
+void PictureGroup::ChooseGround(TransparentGround ground)
+{
+    m_ground->SetSelection(static_cast<int>(ground));
     Changed(SettingChange::Made);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/setting_change.h"
 
 class wxCheckBox;
+class wxChoice;
 class wxRadioButton;
 class wxSlider;
 class wxStaticText;
@@ -36,6 +37,7 @@ public:
     // Invert or Automatic ticked or not, a slider moved to a value.
     void ChooseReading(PictureReading reading);
     void TickInvert(bool ticked);
+    void ChooseGround(TransparentGround ground);
     void TickAutomatic(bool ticked);
     void MoveDetail(int detail);
     void MoveThreshold(int percent);
@@ -55,6 +57,8 @@ private:
     wxRadioButton* m_photo = nullptr;
     wxRadioButton* m_blackAndWhite = nullptr;
     wxCheckBox* m_invert = nullptr;
+    wxStaticText* m_groundLabel = nullptr;
+    wxChoice* m_ground = nullptr;
     wxStaticText* m_detailLabel = nullptr;
     wxSlider* m_detail = nullptr;
     wxStaticText* m_fewer = nullptr;

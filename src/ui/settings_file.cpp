@@ -14,6 +14,8 @@ namespace {
 // The names under which the readings and the paste targets are written, in the order of
 // PictureReading and of the Paste into choice.
 const char* const kReadingNames[] = {"as-drawn", "photo", "black-and-white"};
+// In TransparentGround order.
+const char* const kGroundNames[] = {"white", "black", "auto"};
 const char* const kCustomTargetName = "custom";
 
 // The number at `key` brought into `range`; `fallback` when there is none or it is not a
@@ -78,6 +80,9 @@ void VisitPanelSettings(PanelState& state, Visitor& v)
     v.Choice("/Picture/Reading", reading, kReadingNames, ReadingName);
     state.reading = static_cast<PictureReading>(reading);
     v.Flag("/Picture/Invert", state.invert);
+    int ground = static_cast<int>(state.ground);
+    v.Choice("/Picture/Transparent", ground, kGroundNames, ReadingName);
+    state.ground = static_cast<TransparentGround>(ground);
     v.Number("/Picture/Detail", state.detail, kDetailRange);
     v.Number("/Picture/Threshold", state.threshold, kThresholdRange);
     v.Flag("/Picture/AutomaticThreshold", state.automaticThreshold);

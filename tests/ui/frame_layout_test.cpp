@@ -120,7 +120,7 @@ std::vector<NamedControl> AllNamedControls(const KrevoImgFrame& f)
 // The window names of the newer panes' controls, in the order in which they are created.
 const std::vector<wxString> kPictureGroupNames = {
     "ID_STATICTEXTPICTURE", "ID_RADIOASDRAWN",     "ID_RADIOPHOTO",         "ID_RADIOBLACKWHITE",
-    "ID_CHECKBOXINVERT",    "ID_STATICTEXTDETAIL", "ID_SLIDERDETAIL",       "ID_STATICTEXTFEWER",
+    "ID_CHECKBOXINVERT",    "ID_STATICTEXTGROUND", "ID_CHOICEGROUND",     "ID_STATICTEXTDETAIL", "ID_SLIDERDETAIL",       "ID_STATICTEXTFEWER",
     "ID_STATICTEXTMORE",    "ID_STATICTEXTTHRESHOLD", "ID_SLIDERTHRESHOLD", "ID_STATICTEXTTHRESHOLDVALUE",
     "ID_CHECKBOXAUTOMATIC", "ID_STATICTEXTREADINGHELP",
 };

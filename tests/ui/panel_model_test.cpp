@@ -71,9 +71,12 @@ TEST(PanelModel, StateBecomesRunSettings)
                     r.showPreview && r.gridWidth == 100 && r.gridHeight == 120;
          }},
         {"the_picture_group", [](PanelState& s) {
-             s.reading = PictureReading::Photo, s.invert = true, s.detail = 20;
+             s.reading = PictureReading::Photo, s.invert = true, s.detail = 20, s.ground = TransparentGround::Auto;
          },
-         [](const RunSettings& r) { return r.reading == PictureReading::Photo && r.invert && r.detail == 20; }},
+         [](const RunSettings& r) {
+             return r.reading == PictureReading::Photo && r.invert && r.detail == 20 &&
+                    r.ground == TransparentGround::Auto;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

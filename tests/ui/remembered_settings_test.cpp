@@ -100,6 +100,7 @@ protected:
         SetCheckBox(frame->CheckBoxPre, true);
         frame->PictureOptions().ChooseReading(PictureReading::BlackAndWhite);
         frame->PictureOptions().TickInvert(true);
+        frame->PictureOptions().ChooseGround(TransparentGround::Auto);
         frame->PictureOptions().TickAutomatic(false);
         frame->PictureOptions().MoveThreshold(37);
         frame->PictureOptions().MoveDetail(20);
