@@ -18,6 +18,7 @@
 #include "common/reading_stop.h"
 #include "picture/picture_loading.h"
 #include "loading_comparison.h"
+#include "support/endless_svg.h"
 
 namespace {
 
@@ -185,21 +186,6 @@ const char kBlurredSvg[] =
     R"svg(width="3" height="3"><feGaussianBlur stdDeviation="500"/></filter>)svg"
     R"svg(<rect width="2000" height="2000" filter="url(#f)"/></svg>)svg";
 
-// A path of 5000 points with a marker at each, the marker a stroked path of 2000 points
-// (that names the marker again): librsvg draws it for most of a minute.
-std::string MarkerSvg()
-{
-    std::string inner, outer;
-    for (int i = 0; i < 2000; ++i)
-        inner += " L" + std::to_string(i % 10) + " " + std::to_string(i % 7);
-    for (int i = 0; i < 5000; ++i)
-        outer += " L" + std::to_string(i % 500) + " " + std::to_string(i % 499);
-    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="500" height="500"><marker id="m" markerWidth="10" )svg"
-           R"svg(markerHeight="10"><path d="M0 0)svg" +
-           inner + R"svg(" stroke="black" marker-mid="url(#m)"/></marker><path d="M0 0)svg" + outer +
-           R"svg(" stroke="black" marker-mid="url(#m)"/></svg>)svg";
-}
-
 PictureLimits DrawingLimits(int64_t bytes, std::chrono::milliseconds time)
 {
     PictureLimits limits;
@@ -221,7 +207,7 @@ TEST(ChildDrawing, CostlyPicturesAreRefusedNamingTheLimitTheyPass)
     const CostlyCase cases[] = {
         {"blurred SVG", Text(kBlurredSvg), DrawingLimits(8 << 20, milliseconds(60000)),
          "is an SVG picture that takes more than 8 MB of memory to decode", PictureFormat::Svg},
-        {"SVG of markers in markers", Text(MarkerSvg()), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
+        {"SVG of markers in markers", Text(EndlessSvg()), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
          "is an SVG picture that takes more than 0.05 s to decode", PictureFormat::Svg},
         // 1600 tiles: libheif decodes them for seconds.
         {"HEIC grid of 40 x 40 tiles", HeifGrid(40, 40), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
@@ -268,7 +254,7 @@ TEST(ChildDrawing, AGridWithinTheLimitsIsDecodedWhole)
 // time limit and be refused as too slow instead).
 TEST(ChildDrawing, AStoppedReadingEndsAsStopped)
 {
-    const Bytes document = Text(MarkerSvg());
+    const Bytes document = Text(EndlessSvg());
     ReadingStop stop;
     PictureLoadResult result;
     std::thread reading([&] {
