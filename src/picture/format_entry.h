@@ -13,6 +13,7 @@
 #include "picture/byte_reader.h"
 #include "picture/picture_format.h"
 #include "picture/picture_header.h"
+#include "picture/picture_limits.h"
 #include "picture/picture_result.h"
 
 class ByteSource;
@@ -40,12 +41,14 @@ constexpr PictureFileNames FileNames(const PictureFileName (&names)[N])
 }
 
 // What a format's decoder is given: the bytes, the header read from them (status Ok, within
-// the limits), the format, and the name messages call the picture by.
+// the limits), the format, the name messages call the picture by, and the limits (those
+// of drawing bound the decoders that run in a child process).
 struct PictureToDecode {
     ByteSource& source;
     const PictureHeader& header;
     const PictureFormatEntry& format;
     const wxString& name;
+    const PictureLimits& limits;
 };
 
 // Whether pictures of a format are read, or the format is recognised only to be refused

@@ -14,6 +14,10 @@ PictureLoadResult CheckPictureHeader(const PictureHeader& header, uint64_t fileS
     case HeaderStatus::RefusedFormat: return FormatRefused(name, format, header.problem);
     case HeaderStatus::Damaged: return DamagedRefused(name, format, header.problem);
     case HeaderStatus::BeyondLibraryLimit: return LibraryLimitRefused(name, format, header.problem);
+    // The header is read under the default limits, whatever `limits` says.
+    case HeaderStatus::OverDrawingMemory: return DrawingMemoryRefused(name, format, kMaxDrawingBytes);
+    case HeaderStatus::OverDrawingTime: return DrawingTimeRefused(name, format, kMaxDrawingTime);
+    case HeaderStatus::Stopped: return ReadingStopped(name, format);
     case HeaderStatus::Ok: break;
     }
 

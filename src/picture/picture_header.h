@@ -22,6 +22,11 @@ enum class HeaderStatus {
     RefusedFormat,      // a format, or a kind of picture in it, that is not read
     Damaged,            // the format is known but the header is broken or unsafe to decode
     BeyondLibraryLimit, // the library that decodes the format refuses it at one of its limits
+    // Reading the header in a child process (child_drawing.h) went past the default
+    // drawing limits (picture_limits.h), or the reading was stopped meanwhile.
+    OverDrawingMemory,
+    OverDrawingTime,
+    Stopped,
 };
 
 // A piece of the bytes handed to the decoder: `length` bytes of the source from `offset`

@@ -16,8 +16,18 @@
 //   decoded picture (TIFF's RGBA raster, TGA), so this keeps any accepted picture within
 //   1.5 GB; it refuses 16-bit pictures of more than about 67 (RGBA) to 89 (RGB)
 //   megapixels.
+//   1 GB of memory and 12 s to draw (kMaxDrawingBytes, kMaxDrawingTime). What an SVG
+//   document or a HEIF grid costs to draw cannot be told from its size: a small document
+//   can repeat, blur or enlarge its content without end, and a grid can hold thousands of
+//   tiles, each decoded on its own. They are drawn in a child process (child_drawing.h)
+//   whose address space may grow by at most this much, and which is ended when it runs
+//   longer. An SVG document is parsed there too, to read its size, under the same limits:
+//   with the drawing, at most twice 12 s, within 30 s. 1 GB draws a 100-megapixel SVG
+//   (its surface and its copy as a picture take 800 MB), and the parent meanwhile holds no
+//   more than the file and the pixels that come back, within 1.5 GB in all.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 constexpr int64_t kMaxPicturePixels = 100000000;
@@ -27,12 +37,17 @@ constexpr int64_t kMaxDecodingBytes = int64_t{512} << 20;
 constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 30;
 constexpr int64_t kMaxPictureSide = 65535;
 constexpr int kMaxJpegScans = 256;
+constexpr int64_t kMaxDrawingBytes = int64_t{1} << 30;
+constexpr std::chrono::milliseconds kMaxDrawingTime{12000};
 
 struct PictureLimits {
     int64_t maxPixels = kMaxPicturePixels;
     int64_t maxSide = kMaxPictureSide;
     int maxJpegScans = kMaxJpegScans;
     int64_t maxDecodingBytes = kMaxDecodingBytes;
+    // What drawing in a child process may take (see the limits above).
+    int64_t maxDrawingBytes = kMaxDrawingBytes;
+    std::chrono::milliseconds maxDrawingTime = kMaxDrawingTime;
 };
 
 // The largest side allowed: the limits' own, or the format's largest side (0: none) when

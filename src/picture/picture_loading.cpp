@@ -28,7 +28,7 @@ PictureLoadResult DecodeCheckedPicture(ByteSource& source, const wxString& name,
                                        const PictureHeader& header, const PictureLoadResult& checked)
 {
     const PictureFormatEntry& format = FormatEntry(header.format);
-    PictureLoadResult result = format.decode(PictureToDecode{source, header, format, name});
+    PictureLoadResult result = format.decode(PictureToDecode{source, header, format, name, limits});
     if (!result.image.IsOk())
         return result;
     try {

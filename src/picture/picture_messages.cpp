@@ -16,6 +16,22 @@ wxString MissingPercent(uint64_t needed, uint64_t present)
     return wxString::Format("%.0f", std::max(1.0, std::floor(missing)));
 }
 
+// An amount of memory as the limits are set: "1 GB", "64 MB", "300 KB".
+wxString Memory(int64_t bytes)
+{
+    if (bytes >= (int64_t{1} << 30) && bytes % (int64_t{1} << 30) == 0)
+        return wxString::Format("%lld GB", static_cast<long long>(bytes >> 30));
+    if (bytes >= (int64_t{1} << 20))
+        return wxString::Format("%lld MB", static_cast<long long>(bytes >> 20));
+    return wxString::Format("%lld KB", static_cast<long long>(std::max<int64_t>(1, bytes >> 10)));
+}
+
+// A time as the limits are set: "12 s", "0.2 s".
+wxString Seconds(std::chrono::milliseconds time)
+{
+    return wxString::Format("%g s", static_cast<double>(time.count()) / 1000.0);
+}
+
 } // namespace
 
 wxString Quoted(const wxString& name) { return "\"" + name + "\""; }
@@ -102,6 +118,31 @@ PictureLoadResult LibraryLimitRefused(const wxString& name, const PictureFormatE
     return Failure(PictureLoadStatus::TooLarge,
                    wxString::Format(_("%s is %s picture larger than the library that decodes it allows: %s."),
                                     Quoted(name), format.NameWithArticle(), wxString::FromUTF8(limit.c_str())),
+                   format.format);
+}
+
+PictureLoadResult DrawingMemoryRefused(const wxString& name, const PictureFormatEntry& format, int64_t bytes)
+{
+    return Failure(PictureLoadStatus::TooLarge,
+                   wxString::Format(_("%s is %s picture that takes more than %s of memory to decode, the most a "
+                                      "picture may take."),
+                                    Quoted(name), format.NameWithArticle(), Memory(bytes)),
+                   format.format);
+}
+
+PictureLoadResult DrawingTimeRefused(const wxString& name, const PictureFormatEntry& format,
+                                     std::chrono::milliseconds time)
+{
+    return Failure(PictureLoadStatus::TooLarge,
+                   wxString::Format(_("%s is %s picture that takes more than %s to decode, the longest a picture "
+                                      "may take."),
+                                    Quoted(name), format.NameWithArticle(), Seconds(time)),
+                   format.format);
+}
+
+PictureLoadResult ReadingStopped(const wxString& name, const PictureFormatEntry& format)
+{
+    return Failure(PictureLoadStatus::Stopped, wxString::Format(_("Reading %s was stopped."), Quoted(name)),
                    format.format);
 }
 

@@ -3,6 +3,7 @@
 // of their data missing. Formats are named by their entry (format_entry.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,13 @@ PictureLoadResult ScansRefused(const wxString& name, const PictureFormatEntry& f
 // A picture that the library decoding its format refuses at one of its own limits, which
 // `limit` names as the library does.
 PictureLoadResult LibraryLimitRefused(const wxString& name, const PictureFormatEntry& format, const std::string& limit);
+// A picture whose drawing (child_drawing.h) would take more than `bytes` of memory, or
+// more than `time`.
+PictureLoadResult DrawingMemoryRefused(const wxString& name, const PictureFormatEntry& format, int64_t bytes);
+PictureLoadResult DrawingTimeRefused(const wxString& name, const PictureFormatEntry& format,
+                                     std::chrono::milliseconds time);
+// A reading whose stop was set.
+PictureLoadResult ReadingStopped(const wxString& name, const PictureFormatEntry& format);
 PictureLoadResult NoPixelDataRefused(const wxString& name, const PictureFormatEntry& format);
 
 // Failures of decoding.

@@ -13,7 +13,8 @@ enum class PictureLoadStatus {
     NotAFile,    // a folder, device or pipe
     Unreadable,  // exists but cannot be opened or read
     NotAPicture, // empty, unknown or refused format, damaged header, failed decoding
-    TooLarge,    // over the limits (pixels, side, JPEG scans) or out of memory
+    TooLarge,    // over the limits (pixels, side, JPEG scans, drawing) or out of memory
+    Stopped,     // the reading's stop was set (reading_stop.h) before it ended
 };
 
 struct PictureLoadResult {

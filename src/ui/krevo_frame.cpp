@@ -776,7 +776,8 @@ void KrevoImgFrame::OnClose(wxCloseEvent& event)
     SaveSettings();
     // The threads are joined when the window goes; stopped now, they are quick about it.
     m_runs->StopAll();
-    // A picture being read is waited for; meanwhile the window is already gone from view.
+    // A picture being read is stopped and waited for: one drawn in a child process ends at
+    // once, another decoding finishes first, with the window already gone from view.
     m_opener->Retire();
     if (m_opener->IsWindingDown())
         Hide();

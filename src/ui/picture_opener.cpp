@@ -113,6 +113,7 @@ void PictureOpener::Retire()
     if (!m_reading)
         return;
     m_calls.display.popStatus();
+    m_reading->Stop();
     m_endingReadings.push_back(std::move(m_reading));
 }
 

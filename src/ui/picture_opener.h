@@ -1,8 +1,8 @@
 // Opening pictures, with no controls of its own: the ways in (the file dialog, the recent
 // files, a file dropped, a paste, the command line) all end in reading a picture on a
 // thread of its own (PictureReader) while the window goes on answering, the gauge showing
-// how far the decoding has got. A new reading replaces the one going on, which winds down
-// unheard. It keeps the folder of the last file picked and the files opened last.
+// how far the decoding has got. A new reading replaces the one going on, which is stopped
+// and winds down unheard. It keeps the folder of the last file picked and the files opened last.
 #pragma once
 
 #include <functional>
@@ -64,7 +64,7 @@ public:
     bool IsWindingDown() const { return !m_endingReadings.empty(); }
     // Cancel: the picture being read is no longer waited for, and the status bar says so.
     void Stop();
-    // The reading going on, if any, no longer waited for.
+    // The reading going on, if any, no longer waited for, and stopped.
     void Retire();
 
     // The file dialog as it is shown next.

@@ -6,15 +6,17 @@
 #include <wx/event.h>
 
 #include "engine/reading_preview.h"
+#include "common/reading_stop.h"
 #include "common/row_feed.h"
 #include "picture/picture_input.h"
 #include "ui/view_copy.h"
 
 // What the reading thread and the GUI thread share: the feed of the picture being decoded,
-// for as long as it exists.
+// for as long as it exists, and the reading's stop.
 struct PictureReader::Shared {
     mutable std::mutex mutex;
     RowFeed* feed = nullptr;
+    ReadingStop stop;
 };
 
 PictureReader::PictureReader(wxEvtHandler& target, unsigned number, PictureSource source, Finished finished)
@@ -30,6 +32,8 @@ PictureReader::~PictureReader()
         m_thread.join();
 }
 
+void PictureReader::Stop() { m_shared->stop.Stop(); }
+
 double PictureReader::Progress() const
 {
     const std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -41,6 +45,7 @@ double PictureReader::Progress() const
 void PictureReader::Read(std::shared_ptr<Shared> shared, PictureSource source, wxEvtHandler& target,
                          unsigned number, Finished finished)
 {
+    const WatchedStop watched(shared->stop);
     PictureOpening opening =
         source.path.empty()
             ? OpenPictureBytes(std::move(source.bytes), source.name.utf8_string())

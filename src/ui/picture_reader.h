@@ -40,11 +40,16 @@ public:
     // Starts reading `source` at once. `finished` is queued on `target` when the reading
     // ends, always, even when the reading was abandoned; `target` must outlive this object.
     PictureReader(wxEvtHandler& target, unsigned number, PictureSource source, Finished finished);
-    // Waits for the thread. A decoder cannot be stopped half-way: this may wait for the
-    // rest of the picture.
+    // Waits for the thread. A decoder that runs in a child process (SVG, HEIF) ends at once
+    // once stopped; the others cannot be stopped half-way: this may wait for the rest of
+    // the picture, which its size bounds.
     ~PictureReader();
     PictureReader(const PictureReader&) = delete;
     PictureReader& operator=(const PictureReader&) = delete;
+
+    // The picture is no longer wanted: work for it in a child process is ended at once and
+    // the reading ends as stopped (its end is still queued).
+    void Stop();
 
     unsigned Number() const { return m_number; }
     // The file read; empty for pasted bytes.

@@ -28,6 +28,7 @@ const char* StatusName(PictureLoadStatus status)
     case PictureLoadStatus::Unreadable: return "Unreadable";
     case PictureLoadStatus::NotAPicture: return "NotAPicture";
     case PictureLoadStatus::TooLarge: return "TooLarge";
+    case PictureLoadStatus::Stopped: return "Stopped";
     }
     return "?";
 }

@@ -77,14 +77,20 @@ std::string LimitText(const heif_error& error)
 bool RecogniseAvif(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Avif; }
 bool RecogniseHeic(ByteReader& r) { return HeifBrandFormat(r) == PictureFormat::Heic; }
 
+// libheif, started once for the program (its plugins loaded); false when it cannot be.
+bool HeifReady()
+{
+    static const bool ready = heif_init(nullptr).code == heif_error_Ok;
+    return ready;
+}
+
 // The primary picture of a HEIF file held in memory that outlives this object, read with
 // pictures of up to `maxSide` pixels a side allowed.
 class HeifPrimary {
 public:
     HeifPrimary(const unsigned char* data, size_t size, int maxSide)
     {
-        static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
-        if (!initialised)
+        if (!HeifReady())
             return;
         m_context = heif_context_alloc();
         if (!m_context)
@@ -130,54 +136,50 @@ struct DecodedHeif {
 
 // Ok with the primary picture's size (its stored size when that is larger than the
 // cropped picture), Damaged when libheif cannot read the file's structure.
+PictureHeader ReadHeifStructure(const unsigned char* data, size_t size, PictureHeader header)
+{
+    // Any size is read here, so that a picture too large for libheif is refused by the
+    // size check, which names the largest side.
+    HeifPrimary primary(data, size, INT_MAX);
+    const heif_image_handle* handle = primary.Handle();
+    if (!handle && IsLimit(primary.Error())) {
+        header.status = HeaderStatus::BeyondLibraryLimit;
+        header.problem = LimitText(primary.Error());
+        return header;
+    }
+    if (!handle)
+        return Damaged(header, "its boxes cannot be read");
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0)
+        return Damaged(header, "the width or height is zero");
+    header.status = HeaderStatus::Ok;
+    header.width = width;
+    header.height = height;
+    header.formatMaxSide = kHeifMaxSide;
+    // The picture is decoded at its stored size (its "ispe" property) and then cropped
+    // or rotated: when the stored size is the larger, it is the size checked, so that a
+    // small crop of a huge stored picture is refused before decoding too.
+    const int64_t storedWidth = heif_image_handle_get_ispe_width(handle);
+    const int64_t storedHeight = heif_image_handle_get_ispe_height(handle);
+    if (storedWidth * storedHeight > header.width * header.height ||
+        std::max(storedWidth, storedHeight) > std::max(header.width, header.height)) {
+        header.width = storedWidth;
+        header.height = storedHeight;
+    }
+    // Decoded into four planes (RGBA) of samples of 1 byte, or of 2 above 8 bits.
+    header.decodingBytesPerPixel = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 8 : 4;
+    return header;
+}
+
+// Read in a child process: libheif takes seconds to read the structure of a file of
+// thousands of items (the tiles of a grid). libheif is made ready here first, so that
+// the child finds its plugins loaded.
 PictureHeader ReadHeifHeader(ByteReader& r, PictureHeader header)
 {
-    header.status = HeaderStatus::Damaged;
-    std::vector<unsigned char> bytes;
-    try {
-        if (!ReadWholeSource(r.WholeSource(), kMaxPictureFileBytes, bytes)) {
-            header.problem = "the file cannot be read whole";
-            return header;
-        }
-        // Any size is read here, so that a picture too large for libheif is refused by the
-        // size check, which names the largest side.
-        HeifPrimary primary(bytes.data(), bytes.size(), INT_MAX);
-        const heif_image_handle* handle = primary.Handle();
-        if (!handle && IsLimit(primary.Error())) {
-            header.status = HeaderStatus::BeyondLibraryLimit;
-            header.problem = LimitText(primary.Error());
-            return header;
-        }
-        if (!handle) {
-            header.problem = "its boxes cannot be read";
-            return header;
-        }
-        const int width = heif_image_handle_get_width(handle);
-        const int height = heif_image_handle_get_height(handle);
-        if (width <= 0 || height <= 0) {
-            header.problem = "the width or height is zero";
-            return header;
-        }
-        header.status = HeaderStatus::Ok;
-        header.width = width;
-        header.height = height;
-        header.formatMaxSide = kHeifMaxSide;
-        // The picture is decoded at its stored size (its "ispe" property) and then cropped
-        // or rotated: when the stored size is the larger, it is the size checked, so that a
-        // small crop of a huge stored picture is refused before decoding too.
-        const int64_t storedWidth = heif_image_handle_get_ispe_width(handle);
-        const int64_t storedHeight = heif_image_handle_get_ispe_height(handle);
-        if (storedWidth * storedHeight > header.width * header.height ||
-            std::max(storedWidth, storedHeight) > std::max(header.width, header.height)) {
-            header.width = storedWidth;
-            header.height = storedHeight;
-        }
-        // Decoded into four planes (RGBA) of samples of 1 byte, or of 2 above 8 bits.
-        header.decodingBytesPerPixel = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 8 : 4;
-    } catch (const std::bad_alloc&) {
-        header.problem = "the file is too large to be held in memory";
-    }
-    return header;
+    if (!HeifReady())
+        return Damaged(header, "libheif cannot be started");
+    return ReadHeaderInChild(r, header, kMaxPictureFileBytes, ReadHeifStructure);
 }
 
 bool DecodeHeifFile(const unsigned char* data, size_t size, const PictureHeader&, wxImage& image)
@@ -233,7 +235,9 @@ bool DecodeHeifFile(const unsigned char* data, size_t size, const PictureHeader&
     return true;
 }
 
-PictureLoadResult DecodeHeif(const PictureToDecode& picture) { return DecodeWholeFile(picture, DecodeHeifFile); }
+// Decoded in a child process: a grid of thousands of tiles fits in a picture of a size
+// that passes the checks, and libheif (1.15) has no limit on their count.
+PictureLoadResult DecodeHeif(const PictureToDecode& picture) { return DecodeWholeFileInChild(picture, DecodeHeifFile); }
 
 constexpr PictureFileName kAvifFiles[] = {{"avif", "image/avif"}};
 constexpr PictureFileName kHeicFiles[] = {{"heic", "image/heic"}, {"heif", "image/heif"}};

@@ -145,35 +145,16 @@ struct Surface {
     }
 };
 
-// Parses the document: Ok with the size it will be drawn at (and kSvgMaxSide as the
-// format's largest side), Damaged when librsvg cannot read it or it has no area,
-// RefusedFormat for a file larger than kMaxSvgFileBytes.
-PictureHeader ReadSvgHeader(ByteReader& r, PictureHeader header)
+// Parses the document in `data`: Ok with the size it will be drawn at (and kSvgMaxSide as
+// the format's largest side), Damaged when librsvg cannot read it or it has no area.
+PictureHeader ParseSvgHeader(const unsigned char* data, size_t size, PictureHeader header)
 {
-    ByteSource& source = r.WholeSource();
-    if (source.Size() > kMaxSvgFileBytes)
-        return Refused(header, "SVG files of more than 64 MB are not read");
-    header.status = HeaderStatus::Damaged;
-    std::vector<unsigned char> bytes;
-    try {
-        if (!ReadWholeSource(source, kMaxSvgFileBytes, bytes)) {
-            header.problem = "the file cannot be read whole";
-            return header;
-        }
-    } catch (const std::bad_alloc&) {
-        header.problem = "the file is too large to be held in memory";
-        return header;
-    }
-    SvgDocument document(bytes.data(), bytes.size());
-    if (!document.Handle()) {
-        header.problem = "the document cannot be read";
-        return header;
-    }
+    SvgDocument document(data, size);
+    if (!document.Handle())
+        return Damaged(header, "the document cannot be read");
     int64_t width = 0, height = 0;
-    if (!DrawnSize(document.Handle(), width, height)) {
-        header.problem = "its width or height is zero";
-        return header;
-    }
+    if (!DrawnSize(document.Handle(), width, height))
+        return Damaged(header, "its width or height is zero");
     header.status = HeaderStatus::Ok;
     header.width = width;
     header.height = height;
@@ -182,8 +163,33 @@ PictureHeader ReadSvgHeader(ByteReader& r, PictureHeader header)
     return header;
 }
 
+// The document is parsed in a child process (a document of many elements takes much
+// memory to parse); RefusedFormat for a file larger than kMaxSvgFileBytes.
+PictureHeader ReadSvgHeader(ByteReader& r, PictureHeader header)
+{
+    if (r.WholeSource().Size() > kMaxSvgFileBytes)
+        return Refused(header, "SVG files of more than 64 MB are not read");
+    // The child finds librsvg's types registered.
+    g_type_ensure(RSVG_TYPE_HANDLE);
+    return ReadHeaderInChild(r, header, kMaxSvgFileBytes, ParseSvgHeader);
+}
+
+// A drawing that failed: false, or the exception that names why, for the failures that
+// librsvg words as running out of memory ("rendering error: NoMemory", "out of memory")
+// or as passing one of its own limits ("exceeded more than 500000 referenced elements").
+bool DrawingFailed(const std::string& problem, cairo_status_t status)
+{
+    if (status == CAIRO_STATUS_NO_MEMORY || problem.find("NoMemory") != std::string::npos ||
+        problem.find("out of memory") != std::string::npos)
+        throw std::bad_alloc();
+    if (problem.find("exceeded more than") != std::string::npos)
+        throw LibraryLimitExceeded(problem);
+    return false;
+}
+
 // Draws the document at the size its header gives, RGB with alpha where the drawing leaves
-// the background transparent.
+// the background transparent. Run in a child process: librsvg draws pictures embedded in
+// the document, and repeats, blurs and enlarges its content, without limits of its own.
 bool DecodeSvgFile(const unsigned char* data, size_t size, const PictureHeader& header, wxImage& image)
 {
     const int64_t width = header.width, height = header.height;
@@ -204,10 +210,11 @@ bool DecodeSvgFile(const unsigned char* data, size_t size, const PictureHeader& 
     const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
     GError* error = nullptr;
     const bool drawn = rsvg_handle_render_document(document.Handle(), target.cairo, &viewport, &error);
+    const std::string problem = error && error->message ? error->message : "";
     if (error)
         g_error_free(error);
     if (!drawn)
-        return false;
+        return DrawingFailed(problem, cairo_status(target.cairo));
     cairo_surface_flush(target.surface);
 
     CreateWithAlpha(image, w, h);
@@ -235,7 +242,7 @@ bool DecodeSvgFile(const unsigned char* data, size_t size, const PictureHeader& 
     return true;
 }
 
-PictureLoadResult DecodeSvg(const PictureToDecode& picture) { return DecodeWholeFile(picture, DecodeSvgFile); }
+PictureLoadResult DecodeSvg(const PictureToDecode& picture) { return DecodeWholeFileInChild(picture, DecodeSvgFile); }
 
 constexpr PictureFileName kSvgFiles[] = {{"svg", "image/svg+xml"}};
 
