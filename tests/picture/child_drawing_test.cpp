@@ -24,16 +24,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-bool Contains(const wxString& message, const std::string& part) { return Utf8(message).find(part) != std::string::npos; }
-
 // ---- Building a HEIF grid -----------------------------------------------------------------
 
 void Put16(Bytes& to, uint32_t v)
@@ -60,7 +50,7 @@ Bytes Box(const char* type, const Bytes& content)
 {
     Bytes box;
     Put32(box, static_cast<uint32_t>(8 + content.size()));
-    Append(box, Text(type));
+    Append(box, BytesOf(type));
     Append(box, content);
     return box;
 }
@@ -76,7 +66,7 @@ Bytes FullBox(const char* type, int version, uint32_t flags, const Bytes& conten
 // The box of `type` first found in `file`, whole (with its size and type).
 Bytes FindBox(const Bytes& file, const char* type)
 {
-    const Bytes name = Text(type);
+    const Bytes name = BytesOf(type);
     const auto at = std::search(file.begin(), file.end(), name.begin(), name.end());
     if (at - file.begin() < 4)
         return {};
@@ -94,7 +84,7 @@ Bytes FindBox(const Bytes& file, const char* type)
 // a file of a few kilobytes that libheif decodes tile by tile.
 Bytes HeifGrid(uint32_t rows, uint32_t columns)
 {
-    const Bytes source = ReadBytes(TestPicturePath("drawing.heic"));
+    const Bytes source = FileBytes(TestPicturePath("drawing.heic"));
     const Bytes hvcC = FindBox(source, "hvcC");
     const Bytes mdat = FindBox(source, "mdat");
     EXPECT_FALSE(hvcC.empty());
@@ -102,8 +92,8 @@ Bytes HeifGrid(uint32_t rows, uint32_t columns)
     const Bytes tile(mdat.begin() + 8, mdat.end());
     const uint32_t tiles = rows * columns;
 
-    const Bytes ftyp = Box("ftyp", Text(std::string("heic") + std::string(4, '\0') + "mif1heic"));
-    const Bytes hdlr = FullBox("hdlr", 0, 0, Text(std::string(4, '\0') + "pict" + std::string(13, '\0')));
+    const Bytes ftyp = Box("ftyp", BytesOf(std::string("heic") + std::string(4, '\0') + "mif1heic"));
+    const Bytes hdlr = FullBox("hdlr", 0, 0, BytesOf(std::string(4, '\0') + "pict" + std::string(13, '\0')));
     Bytes primary;
     Put16(primary, 1);
     const Bytes pitm = FullBox("pitm", 0, 0, primary);
@@ -113,14 +103,14 @@ Bytes HeifGrid(uint32_t rows, uint32_t columns)
                Bytes e;
                Put16(e, 1);
                Put16(e, 0);
-               Append(e, Text(std::string("grid") + '\0'));
+               Append(e, BytesOf(std::string("grid") + '\0'));
                return e;
            }()));
     for (uint32_t i = 0; i < tiles; ++i) {
         Bytes e;
         Put16(e, 2 + i);
         Put16(e, 0);
-        Append(e, Text(std::string("hvc1") + '\0'));
+        Append(e, BytesOf(std::string("hvc1") + '\0'));
         Append(entries, FullBox("infe", 2, 1, e)); // hidden
     }
     const Bytes iinf = FullBox("iinf", 0, 0, entries);
@@ -205,9 +195,9 @@ TEST(ChildDrawing, CostlyPicturesAreRefusedNamingTheLimitTheyPass)
     };
     using std::chrono::milliseconds;
     const CostlyCase cases[] = {
-        {"blurred SVG", Text(kBlurredSvg), DrawingLimits(8 << 20, milliseconds(60000)),
+        {"blurred SVG", BytesOf(kBlurredSvg), DrawingLimits(8 << 20, milliseconds(60000)),
          "is an SVG picture that takes more than 8 MB of memory to decode", PictureFormat::Svg},
-        {"SVG of markers in markers", Text(EndlessSvg()), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
+        {"SVG of markers in markers", BytesOf(EndlessSvg()), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
          "is an SVG picture that takes more than 0.05 s to decode", PictureFormat::Svg},
         // 1600 tiles: libheif decodes them for seconds.
         {"HEIC grid of 40 x 40 tiles", HeifGrid(40, 40), DrawingLimits(kMaxDrawingBytes, milliseconds(50)),
@@ -217,7 +207,7 @@ TEST(ChildDrawing, CostlyPicturesAreRefusedNamingTheLimitTheyPass)
         SCOPED_TRACE(c.name);
         const PictureLoadResult result = LoadPictureFromMemory(c.bytes.data(), c.bytes.size(), "costly", c.limits);
         EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
-        EXPECT_TRUE(Contains(result.message, "\"costly\" " + std::string(c.messagePart))) << Utf8(result.message);
+        EXPECT_TRUE(MessageHas(result.message, "\"costly\" " + std::string(c.messagePart))) << Utf8(result.message);
         EXPECT_EQ(result.format, c.format);
         EXPECT_FALSE(result.image.IsOk());
     }
@@ -227,7 +217,7 @@ TEST(ChildDrawing, CostlyPicturesAreRefusedNamingTheLimitTheyPass)
 // tiles in their places (drawing.heic's top left pixel is its red's).
 TEST(ChildDrawing, AGridWithinTheLimitsIsDecodedWhole)
 {
-    const Bytes single = ReadBytes(TestPicturePath("drawing.heic"));
+    const Bytes single = FileBytes(TestPicturePath("drawing.heic"));
     const PictureLoadResult tile = LoadPictureFromMemory(single.data(), single.size(), "tile");
     const Bytes grid = HeifGrid(2, 3);
     const PictureLoadResult result = LoadPictureFromMemory(grid.data(), grid.size(), "grid");
@@ -254,7 +244,7 @@ TEST(ChildDrawing, AGridWithinTheLimitsIsDecodedWhole)
 // time limit and be refused as too slow instead).
 TEST(ChildDrawing, AStoppedReadingEndsAsStopped)
 {
-    const Bytes document = Text(EndlessSvg());
+    const Bytes document = BytesOf(EndlessSvg());
     ReadingStop stop;
     PictureLoadResult result;
     std::thread reading([&] {

@@ -25,16 +25,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-bool Contains(const wxString& message, const std::string& part) { return Utf8(message).find(part) != std::string::npos; }
-
 long MaxRssKb()
 {
     rusage usage{};
@@ -72,7 +62,7 @@ TEST(LibraryFormats, EncodedPicturesLoadWithTheSizeAndPixelsOfTheirSource)
     const unsigned char* expected = png.image.GetData();
     for (const EncodedCase& c : kEncoded) {
         SCOPED_TRACE(c.file);
-        const Bytes bytes = ReadBytes(TestPicturePath(c.file));
+        const Bytes bytes = FileBytes(TestPicturePath(c.file));
         for (const PictureLoadResult& result : {LoadPicture(TestPicturePath(c.file)), LoadBytes(bytes)}) {
             ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
             EXPECT_EQ(result.format, c.format);
@@ -116,7 +106,7 @@ TEST(LibraryFormats, HeifBrandsNameTheFormat)
     };
     for (const BrandCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.major + " " + c.firstCompatible);
-        Bytes bytes = ReadBytes(TestPicturePath(c.file));
+        Bytes bytes = FileBytes(TestPicturePath(c.file));
         ASSERT_GT(bytes.size(), 20u);
         std::memcpy(bytes.data() + 8, c.major, 4);
         std::memcpy(bytes.data() + 16, c.firstCompatible, 4);
@@ -174,16 +164,16 @@ TEST(LibraryFormats, CutShortFilesFailAsDamaged)
         {"drawing.avif", "an AVIF"},
         {"drawing.heic", "a HEIC"}};
     for (const auto& [file, named] : files) {
-        const Bytes whole = ReadBytes(TestPicturePath(file));
+        const Bytes whole = FileBytes(TestPicturePath(file));
         for (size_t keep : {size_t{20}, size_t{40}, whole.size() / 2, whole.size() - 1}) {
             SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(keep) + " bytes");
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
             const PictureLoadResult result = LoadBytes(cut, "cut");
             EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
             EXPECT_FALSE(result.image.IsOk());
-            EXPECT_TRUE(Contains(result.message, std::string("\"cut\" looks like ") + named + " picture, but it"))
+            EXPECT_TRUE(MessageHas(result.message, std::string("\"cut\" looks like ") + named + " picture, but it"))
                 << Utf8(result.message);
-            EXPECT_TRUE(Contains(result.message, "damaged")) << Utf8(result.message);
+            EXPECT_TRUE(MessageHas(result.message, "damaged")) << Utf8(result.message);
         }
     }
 }
@@ -222,7 +212,7 @@ TEST(LibraryFormats, SvgDocumentsAreDrawnAtTheirSizeWithATransparentBackground)
 {
     for (const SvgCase& c : SvgCases()) {
         SCOPED_TRACE(c.name);
-        const PictureLoadResult result = LoadBytes(Text(c.document));
+        const PictureLoadResult result = LoadBytes(BytesOf(c.document));
         ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
         EXPECT_EQ(result.format, PictureFormat::Svg);
         ASSERT_EQ(result.image.GetWidth(), c.width);
@@ -244,7 +234,7 @@ TEST(LibraryFormats, SvgDocumentsLoadNoOtherFile)
     const std::string document = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
                                  R"(width="64" height="48"><image x="0" y="0" width="64" height="48" xlink:href="file://)" +
                                  path + R"("/><image x="0" y="0" width="64" height="48" href=")" + path + R"("/></svg>)";
-    const PictureLoadResult result = LoadBytes(Text(document));
+    const PictureLoadResult result = LoadBytes(BytesOf(document));
     ASSERT_TRUE(result.IsOk()) << Utf8(result.message);
     ASSERT_TRUE(result.image.HasAlpha());
     for (int y = 0; y < 48; ++y)
@@ -260,9 +250,9 @@ TEST(LibraryFormats, BrokenSvgDocumentsFailWithAMessage)
     };
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
-        const PictureLoadResult result = LoadBytes(Text(document), "broken");
+        const PictureLoadResult result = LoadBytes(BytesOf(document), "broken");
         EXPECT_EQ(result.status, PictureLoadStatus::NotAPicture);
-        EXPECT_TRUE(Contains(result.message, "\"broken\" looks like an SVG picture, but it is damaged"))
+        EXPECT_TRUE(MessageHas(result.message, "\"broken\" looks like an SVG picture, but it is damaged"))
             << Utf8(result.message);
     }
 }
@@ -283,20 +273,20 @@ void Append(Bytes& to, const Bytes& bytes) { to.insert(to.end(), bytes.begin(), 
 Bytes WebpLossless(uint32_t width, uint32_t height, bool extended)
 {
     const uint32_t w = width - 1, h = height - 1;
-    Bytes chunks = Text("WEBP");
+    Bytes chunks = BytesOf("WEBP");
     if (extended) {
-        Append(chunks, Text("VP8X"));
+        Append(chunks, BytesOf("VP8X"));
         Append(chunks, Le32(10));
         Append(chunks, {0, 0, 0, 0, static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
                         static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(h),
                         static_cast<unsigned char>(h >> 8), static_cast<unsigned char>(h >> 16)});
     }
-    Append(chunks, Text("VP8L"));
+    Append(chunks, BytesOf("VP8L"));
     Append(chunks, Le32(6));
     chunks.push_back(0x2F); // the lossless signature; 14 bits of width - 1, 14 of height - 1
     Append(chunks, Le32((w & 0x3FFF) | ((h & 0x3FFF) << 14)));
     chunks.push_back(0);
-    Bytes file = Text("RIFF");
+    Bytes file = BytesOf("RIFF");
     Append(file, Le32(static_cast<uint32_t>(chunks.size())));
     Append(file, chunks);
     return file;
@@ -307,12 +297,12 @@ Bytes WebpLossless(uint32_t width, uint32_t height, bool extended)
 Bytes WebpAnimationCanvas(uint32_t width, uint32_t height)
 {
     const uint32_t w = width - 1, h = height - 1;
-    Bytes chunks = Text("WEBPVP8X");
+    Bytes chunks = BytesOf("WEBPVP8X");
     Append(chunks, Le32(10));
     Append(chunks, {0x02, 0, 0, 0, static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
                     static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(h), static_cast<unsigned char>(h >> 8),
                     static_cast<unsigned char>(h >> 16)});
-    Bytes file = Text("RIFF");
+    Bytes file = BytesOf("RIFF");
     Append(file, Le32(static_cast<uint32_t>(chunks.size())));
     Append(file, chunks);
     return file;
@@ -322,8 +312,8 @@ Bytes WebpAnimationCanvas(uint32_t width, uint32_t height)
 // the coded picture, 64 x 64, and one for the picture cropped from it).
 Bytes HeifClaiming(const char* file, uint32_t width, uint32_t height)
 {
-    Bytes bytes = ReadBytes(TestPicturePath(file));
-    const Bytes ispe = Text("ispe");
+    Bytes bytes = FileBytes(TestPicturePath(file));
+    const Bytes ispe = BytesOf("ispe");
     int changed = 0;
     for (auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end()); at != bytes.end();
          at = std::search(at + 1, bytes.end(), ispe.begin(), ispe.end())) {
@@ -365,9 +355,9 @@ TEST(LibraryFormats, HugeHeadersAreRefusedWithoutDecoding)
         // unless asked for the size alone: the size check names the largest side.
         {"HEIC claiming 40000 x 100", HeifClaiming("drawing.heic", 40000, 100), "32768 pixels a side"},
         {"AVIF claiming 100 x 70000", HeifClaiming("drawing.avif", 100, 70000), "32768 pixels a side"},
-        {"SVG 100000 x 100000", Text(SvgSized("100000", "100000")), "100000 x 100000 pixels"},
-        {"SVG of astronomical size", Text(SvgSized("1e30", "1")), "4294967295 x 1 pixels"},
-        {"SVG wider than cairo draws", Text(SvgSized("40000", "10")), "32767 pixels a side"},
+        {"SVG 100000 x 100000", BytesOf(SvgSized("100000", "100000")), "100000 x 100000 pixels"},
+        {"SVG of astronomical size", BytesOf(SvgSized("1e30", "1")), "4294967295 x 1 pixels"},
+        {"SVG wider than cairo draws", BytesOf(SvgSized("40000", "10")), "32767 pixels a side"},
     };
     const long rssBefore = MaxRssKb();
     const auto start = std::chrono::steady_clock::now();
@@ -375,7 +365,7 @@ TEST(LibraryFormats, HugeHeadersAreRefusedWithoutDecoding)
         SCOPED_TRACE(c.name);
         const PictureLoadResult result = LoadBytes(c.bytes, "huge");
         EXPECT_EQ(result.status, PictureLoadStatus::TooLarge) << Utf8(result.message);
-        EXPECT_TRUE(Contains(result.message, c.messagePart)) << Utf8(result.message);
+        EXPECT_TRUE(MessageHas(result.message, c.messagePart)) << Utf8(result.message);
         EXPECT_FALSE(result.image.IsOk());
     }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
@@ -390,8 +380,8 @@ TEST(LibraryFormats, NamesInMessages)
                                                            {PictureFormat::Svg, "an SVG"}};
     for (const auto& [format, named] : names)
         EXPECT_EQ(PictureFormatWithArticle(format), named);
-    const Bytes unknown = Text("no picture at all, just words");
-    EXPECT_TRUE(Contains(LoadBytes(unknown).message, "CUR, WebP, AVIF, HEIC, SVG)"));
+    const Bytes unknown = BytesOf("no picture at all, just words");
+    EXPECT_TRUE(MessageHas(LoadBytes(unknown).message, "CUR, WebP, AVIF, HEIC, SVG)"));
 }
 
 } // namespace

@@ -37,6 +37,21 @@ const char* StatusName(PictureLoadStatus status)
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
+bool MessageHas(const wxString& message, const std::string& part)
+{
+    return Utf8(message).find(part) != std::string::npos;
+}
+
+std::vector<unsigned char> BytesOf(const std::string& text)
+{
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::vector<unsigned char> FileBytes(const std::string& path)
+{
+    return BytesOf(ReadWholeFile(path));
+}
+
 fs::path SourceRoot()
 {
     std::vector<fs::path> starts;

@@ -11,6 +11,11 @@
 #include "picture/picture_loading.h"
 
 std::string Utf8(const wxString& s);
+// True when `message` holds `part` (UTF-8).
+bool MessageHas(const wxString& message, const std::string& part);
+// The bytes of `text`, and of the file at `path`.
+std::vector<unsigned char> BytesOf(const std::string& text);
+std::vector<unsigned char> FileBytes(const std::string& path);
 
 // The source tree: the first folder holding fuzz/corpus above $KREVO_TEST_DATA or this file.
 std::filesystem::path SourceRoot();
