@@ -28,8 +28,20 @@ wxSize ScaledPictureSize(int width, int height, const PictureSettings& settings)
 // its bytes (three a pixel) in an int, and the run needs the scaled picture in memory.
 constexpr int64_t kMaxScaledPixels = 600000000;
 
+// The most memory a run on a scaled picture may take: the picture it was scaled from, the
+// scaled picture and its working copies, and the art's text. With the decoded picture's own
+// budget this keeps a run on any picture within 1.5 GB.
+constexpr int64_t kScaledRunMemoryBudget = int64_t{1} << 30;
+
+// What a run of `settings` on a `width` x `height` picture is expected to hold at its peak
+// when the picture is scaled for Columns and Rows (0 when it is not scaled): every pixel
+// counted with an alpha channel, a blur's copies included, and a generous share of text for
+// every cell. It errs on the high side, so that a size it lets through fits.
+int64_t ScaledRunMemory(int width, int height, const PictureSettings& settings);
+
 // Why `width` x `height` cannot be scaled for the Columns and Rows of `settings` (the
-// scaled picture would pass kMaxScaledPixels), in the user's words; empty when it can.
+// scaled picture would pass kMaxScaledPixels, or the run kScaledRunMemoryBudget), in the
+// user's words, naming the most columns (or rows) that fit; empty when it can.
 wxString ScaledSizeProblem(int width, int height, const PictureSettings& settings);
 
 // `picture` scaled to ScaledPictureSize (area averaging when it shrinks), or itself when

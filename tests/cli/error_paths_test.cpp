@@ -145,7 +145,7 @@ const FailureCase kFailureCases[] = {
          EXPECT_TRUE(thread.SaveFile(s.dir / "thread.png", wxBITMAP_TYPE_PNG));
          return std::vector<std::string>{"--columns", "200", "-o", s.output, s.dir / "thread.png"};
      },
-     {"1180 x 23600000 pixels", "fewer columns or rows"}, nullptr, 2},
+     {"1180 x 23600000 pixels", "columns fit."}, nullptr, 2},
     {"unreadable_picture",
      [](Scene& s) {
          ::chmod(s.picture.c_str(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -280,37 +281,64 @@ TEST(GridSize, ColumnsKeepTheBlankCellsAtTheLineEnds)
     EXPECT_LT(*std::max_element(trimmed.begin(), trimmed.end()), 300 / 6);
 }
 
-// A narrow picture asked for many columns (the border on, as by default) would scale to more pixels than memory holds (or
-// than an int counts): the size is refused by name and nothing is converted.
-TEST(GridSize, SizesPastTheScalingLimitAreRefused)
+// A size that would scale the picture to more pixels than an int counts, or a run to more
+// memory than a conversion may take, is refused by name, with the most columns (or rows)
+// that fit; nothing is converted.
+TEST(GridSize, SizesPastTheScalingLimitsAreRefused)
 {
     struct Case {
         int width, height, columns, rows, gridWidth;
         bool refused;
         const char* named; // the scaled size the message names
+        bool blur = false;
     };
     for (const Case c : {Case{1, 20000, 200, kNoSize, 180, true, "1180 x 23600000"},
                          Case{1, 100000, 5000, kNoSize, 90, true, "74980 x 2147483647"},
                          Case{20000, 1, kNoSize, 5000, 180, true, nullptr},
                          Case{1, 20000, 200, 300, 180, false, nullptr},
-                         Case{1024, 640, 5000, kNoSize, 180, false, nullptr}}) {
+                         Case{1024, 640, 5000, kNoSize, 180, true, "29980 x 18737"},
+                         Case{1024, 640, 2000, kNoSize, 180, false, nullptr},
+                         Case{1024, 640, 1500, kNoSize, 180, false, nullptr, true},
+                         Case{1024, 640, 3000, kNoSize, 180, true, nullptr, true},
+                         Case{640, 1024, 3000, 400, 180, false, nullptr},
+                         Case{640, 1024, kNoSize, 4000, 180, true, nullptr}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.columns << " columns, "
-                                        << c.rows << " rows");
+                                        << c.rows << " rows" << (c.blur ? ", blurred" : ""));
         RunSettings settings;
         settings.columns = c.columns;
         settings.rows = c.rows;
         settings.gridWidth = c.gridWidth;
+        settings.blur = c.blur;
         const wxString problem = ScaledSizeProblem(c.width, c.height, settings);
         EXPECT_EQ(!problem.empty(), c.refused) << problem;
         if (c.named != nullptr) {
             EXPECT_NE(problem.Find(c.named), wxNOT_FOUND) << problem;
         }
         const wxSize scaled = ScaledPictureSize(c.width, c.height, settings);
-        EXPECT_EQ(static_cast<int64_t>(scaled.GetWidth()) * scaled.GetHeight() > kMaxScaledPixels, c.refused);
+        EXPECT_EQ(static_cast<int64_t>(scaled.GetWidth()) * scaled.GetHeight() > kMaxScaledPixels ||
+                      ScaledRunMemory(c.width, c.height, settings) > kScaledRunMemoryBudget,
+                  c.refused);
         // The window's estimate counts the grid of any scaled size, the largest included.
         const GridSize grid = GridSizeOf(scaled.GetWidth(), scaled.GetHeight(), settings);
         EXPECT_GT(grid.columns, 0);
         EXPECT_GT(grid.rows, 0);
+
+        // The size the message names fits, and one more does not.
+        int named = 0;
+        int PictureSettings::*side = nullptr;
+        if (sscanf(problem.utf8_str(), "%*[^:]: at most %d", &named) == 1)
+            side = problem.EndsWith(" columns fit.") ? &PictureSettings::columns
+                   : problem.EndsWith(" rows fit.")  ? &PictureSettings::rows
+                                                     : nullptr;
+        if (side != nullptr) {
+            RunSettings fitting = settings;
+            fitting.*side = named;
+            EXPECT_TRUE(ScaledSizeProblem(c.width, c.height, fitting).empty()) << named;
+            fitting.*side = named + 1;
+            EXPECT_FALSE(ScaledSizeProblem(c.width, c.height, fitting).empty()) << named;
+        } else if (c.refused && c.width > 1 && c.height > 1) {
+            ADD_FAILURE() << "no size named: " << problem;
+        }
     }
 
     wxImage tall(1, 20000);
