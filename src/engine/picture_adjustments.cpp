@@ -99,12 +99,27 @@ void AdjustPicture(wxImage& picture, const PictureAdjustments& adjustments)
         AdjustmentTableFor(adjustments, adjustments.autoLevels ? MeasureLevelEnds(picture) : LevelEnds{});
     if (picture.HasMask())
         picture.InitAlpha();
-    // Writing one pixel through SetRGB gives this image its own copy of shared data first.
-    picture.SetRGB(0, 0, picture.GetRed(0, 0), picture.GetGreen(0, 0), picture.GetBlue(0, 0));
-    unsigned char* rgb = picture.GetData();
-    const size_t bytes = 3 * static_cast<size_t>(picture.GetWidth()) * static_cast<size_t>(picture.GetHeight());
-    for (size_t i = 0; i < bytes; ++i)
-        rgb[i] = table[rgb[i]];
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (picture.GetRefData()->GetRefCount() == 1) {
+        unsigned char* rgb = picture.GetData();
+        for (size_t i = 0; i < 3 * pixels; ++i)
+            rgb[i] = table[rgb[i]];
+        return;
+    }
+    // Shared data is looked up into new pixel data in one pass, rather than copied first and
+    // then looked up in place: the images sharing the old data keep their pixels.
+    wxImage adjusted(width, height, false);
+    const unsigned char* from = picture.GetData();
+    unsigned char* to = adjusted.GetData();
+    for (size_t i = 0; i < 3 * pixels; ++i)
+        to[i] = table[from[i]];
+    if (picture.HasAlpha()) {
+        adjusted.SetAlpha();
+        std::copy(picture.GetAlpha(), picture.GetAlpha() + pixels, adjusted.GetAlpha());
+    }
+    picture = adjusted;
 }
 
 double GammaForStep(int step)

@@ -36,7 +36,8 @@ AdjustmentTable AdjustmentTableFor(const PictureAdjustments& adjustments, LevelE
 // Applies `adjustments` to the red, green and blue of every pixel of `picture`, auto levels
 // measured on `picture` itself. Nothing is done, and nothing copied, when no adjustment is
 // set. Otherwise a mask colour becomes transparency first (the adjusted colours could meet
-// it), and pixel data shared with other wxImage values is copied before it is written.
+// it), and pixel data `picture` shares with other wxImage values is not written: it gets
+// new data (alpha kept) in its place.
 void AdjustPicture(wxImage& picture, const PictureAdjustments& adjustments);
 
 // The window's gamma slider: positions -100..100 stand for kGammaMinimum..kGammaMaximum on
