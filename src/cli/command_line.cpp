@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <iomanip>
+#include <sstream>
 
 // CLI11 splits the words (combined short options "-qo FILE", "--opt=value", "-oFILE", "--")
 // and needs no wx types. Every value is read and checked by the handlers below, as CLI11
@@ -127,6 +129,25 @@ long ReadNumber(const std::string& option, const std::string& text, const Settin
     return static_cast<long>(parsed);
 }
 
+// A number from `minimum` to `maximum`, written as optional sign, digits and at most one
+// decimal point; `text` is not empty.
+double ReadDecimal(const std::string& option, const std::string& text, double minimum, double maximum)
+{
+    std::ostringstream range;
+    range << std::fixed << std::setprecision(1) << minimum << ".." << maximum;
+    const size_t digitsStart = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    bool written = text.size() > digitsStart && text.find_first_of("0123456789") != std::string::npos &&
+                   std::count(text.begin(), text.end(), '.') <= 1;
+    for (size_t i = digitsStart; i < text.size(); ++i)
+        written = written && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.');
+    if (!written)
+        Fail(option + ": " + Quoted(text) + " is not a number (expected " + range.str() + ")");
+    const double parsed = std::strtod(text.c_str(), nullptr);
+    if (!(parsed >= minimum && parsed <= maximum))
+        Fail(option + ": " + text + " is out of range " + range.str());
+    return parsed;
+}
+
 // Sets what the option says, or fails naming `option` (its long name) and the value.
 using Apply = std::function<void(CliOptions& o, const std::string& option, const std::string& value)>;
 
@@ -227,6 +248,20 @@ std::vector<OptionEntry> OptionEntries()
              else
                  Fail(option + ": " + Quoted(value) + " is not a background (expected white, black or auto)");
          }},
+        {0, "--brightness", "N", "lighten (N > 0) or darken (N < 0) the picture before it is read,\n" + RangeText(kBrightnessRange) + " (default 0)",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.adjustments.brightness = static_cast<int>(ReadNumber(option, value, kBrightnessRange));
+         }},
+        {0, "--contrast", "N", "more (N > 0) or less (N < 0) contrast before the picture is read,\n" + RangeText(kContrastRange) + " (default 0)",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.adjustments.contrast = static_cast<int>(ReadNumber(option, value, kContrastRange));
+         }},
+        {0, "--gamma", "X", "lift (X > 1) or deepen (X < 1) the mid-tones and shadows before the\npicture is read, 0.2..5.0 (default 1)",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             o.settings.adjustments.gamma = ReadDecimal(option, value, kGammaMinimum, kGammaMaximum);
+         }},
+        {0, "--auto-levels", "", "stretch the picture's darkness range (its darkest and lightest 1 %)\nto black and white before it is read",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.adjustments.autoLevels = true; }},
         {0, "--columns", "N", "scale the picture so that rows have N characters (" + RangeText(kColumnsRange) + ")",
          [](CliOptions& o, const std::string& option, const std::string& value) {
              o.settings.columns = static_cast<int>(ReadNumber(option, value, kColumnsRange));

@@ -8,6 +8,7 @@
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 #include "engine/parallel_rows.h"
+#include "engine/picture_adjustments.h"
 #include "engine/progress_ticker.h"
 #include "common/row_feed.h"
 
@@ -118,10 +119,10 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     const bool parallel = options.workerThreads > 1 && host.SettingsFixedDuringRun() && !host.ShowPreview();
     // Rows can be fitted as they arrive only when each cell reads nothing but its own rows of
     // the picture as it stands: no blur, nothing to flatten, no threshold taken from the
-    // whole picture, rows handed out in parallel.
+    // whole picture, no adjustment of its tones, rows handed out in parallel.
     const bool readsWholePicture =
         (options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold) ||
-        options.columns != kNoSize || options.rows != kNoSize;
+        options.columns != kNoSize || options.rows != kNoSize || options.adjustments.IsSet();
     if (arriving && (!parallel || options.blur || readsWholePicture || source.HasAlpha() || source.HasMask())) {
         if (!arriving->WaitForAll())
             return;
@@ -131,7 +132,10 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     // Auto's ground is chosen by the picture's own ink, before the white border joins it.
     const TransparentGround ground =
         options.ground == TransparentGround::Auto ? GroundFor(source) : options.ground;
-    WorkingPicture working = ChooseWorkingPicture(ScaleForGrid(source, options), options.border, options.blur);
+    // The picture's own tones are adjusted; the border and the transparent ground keep theirs.
+    wxImage picture = ScaleForGrid(source, options);
+    AdjustPicture(picture, options.adjustments);
+    WorkingPicture working = ChooseWorkingPicture(picture, options.border, options.blur);
     const int margin = working.margin;
     host.OnRunStarted(static_cast<int64_t>(working.image.GetWidth() + 2 * margin) *
                       (working.image.GetHeight() + margin));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/image_preparation.h"
+#include "engine/picture_adjustments.h"
 #include "engine/tone.h"
 
 namespace {
@@ -19,10 +20,21 @@ wxImage Opaque(const wxImage& picture, TransparentGround ground)
     return copy;
 }
 
+// `picture` with its tones adjusted as a run adjusts them (itself when nothing is set).
+wxImage Adjusted(const wxImage& picture, const PictureAdjustments& adjustments)
+{
+    if (!picture.IsOk() || !adjustments.IsSet())
+        return picture;
+    wxImage copy = picture; // copied by AdjustPicture before it is written
+    AdjustPicture(copy, adjustments);
+    return copy;
+}
+
 } // namespace
 
-wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
+wxImage ReadingPreview(const wxImage& original, const PictureSettings& settings)
 {
+    const wxImage picture = Adjusted(original, settings.adjustments);
     if (!picture.IsOk() || settings.reading == PictureReading::AsDrawn)
         return picture;
     wxImage preview = Opaque(picture, settings.ground);
@@ -45,7 +57,8 @@ wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
     return preview;
 }
 
-int AutomaticThresholdPercent(const wxImage& picture)
+int AutomaticThresholdPercent(const wxImage& original, const PictureAdjustments& adjustments)
 {
+    const wxImage picture = Adjusted(original, adjustments);
     return picture.IsOk() ? PercentForLuminanceLimit(AutomaticLuminanceLimit(Opaque(picture, TransparentGround::White))) : 50;
 }

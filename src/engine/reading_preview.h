@@ -7,9 +7,11 @@
 
 // Photo: the darkness it aims at, as greys (white where it aims at no ink); Black and
 // white: the picture split into black and white; as drawn: the picture itself. Transparent
-// parts come out white and the result has no alpha. `picture` is usually a copy scaled to
-// the view; the automatic threshold is then taken from that copy.
+// parts come out white and the result has no alpha. The picture's tones are adjusted
+// first, as a run adjusts them. `picture` is usually a copy scaled to the view; the
+// automatic threshold and the ends of auto levels are then taken from that copy.
 wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings);
 
-// The threshold that Black and white picks by itself for `picture`, in percent.
-int AutomaticThresholdPercent(const wxImage& picture);
+// The threshold that Black and white picks by itself for `picture` with `adjustments`, in
+// percent.
+int AutomaticThresholdPercent(const wxImage& picture, const PictureAdjustments& adjustments = {});

@@ -86,6 +86,29 @@ const FillChoice* FindFillChoice(const std::string& name);
 // on a page), black, or whichever of the two the visible ink stands out from.
 enum class TransparentGround { White, Black, Auto };
 
+// Changes to the picture's tones before it is read (engine/picture_adjustments.h applies
+// them). Brightness shifts every level by up to the whole range; contrast scales the
+// levels about mid-grey, from flat grey (-100) to a split at mid-grey (100); gamma above 1
+// lifts the mid-tones and shadows, below 1 darkens them (0.2 and 5 already push nearly
+// every level to an end); auto levels stretches the picture's own darkness range first.
+constexpr SettingRange kBrightnessRange{-100, 100};
+constexpr SettingRange kContrastRange{-100, 100};
+constexpr double kGammaMinimum = 0.2;
+constexpr double kGammaMaximum = 5.0;
+struct PictureAdjustments {
+    int brightness = 0;
+    int contrast = 0;
+    double gamma = 1.0;
+    bool autoLevels = false;
+
+    // False for the values above: the picture is read as it is.
+    bool IsSet() const { return brightness != 0 || contrast != 0 || gamma != 1.0 || autoLevels; }
+    bool operator==(const PictureAdjustments& o) const
+    {
+        return brightness == o.brightness && contrast == o.contrast && gamma == o.gamma && autoLevels == o.autoLevels;
+    }
+};
+
 struct PictureSettings {
     bool border = true;            // "Add 10px white border to img"
     bool blur = false;             // "Blur image (for very thin lines)"
@@ -96,6 +119,7 @@ struct PictureSettings {
     int detail = kDetailStart;             // kDetailRange, Photo only
     int threshold = kAutomaticThreshold;   // kThresholdRange or automatic, Black and white only
     bool invert = false;                   // light drawing on a dark ground: Photo and Black and white
+    PictureAdjustments adjustments;        // tones changed before the picture is read
     // The art's size in characters: the picture is scaled so that rows have exactly this
     // many cells, or the art exactly this many lines; with both, it fits inside both.
     // kNoSize: the picture's own size.

@@ -79,7 +79,8 @@ DocumentLook LookOf(bool darkBackground)
 // Both make the same reading of the picture in the image pane.
 bool SameReading(const PictureSettings& a, const PictureSettings& b)
 {
-    return a.reading == b.reading && a.invert == b.invert && a.detail == b.detail && a.threshold == b.threshold;
+    return a.reading == b.reading && a.invert == b.invert && a.detail == b.detail && a.threshold == b.threshold &&
+           a.ground == b.ground && a.adjustments == b.adjustments;
 }
 
 wxString NoArtYetText()
@@ -523,6 +524,10 @@ void KrevoImgFrame::ShowReading(bool always)
     settings.invert = ReadsInverted(settings.reading, m_model.State().invert, false);
     if (!always && SameReading(settings, m_readingShown))
         return;
+    // Black and white picks its threshold from the adjusted picture (the one read with the
+    // picture holds for none).
+    if (settings.adjustments.IsSet() || !(settings.adjustments == m_readingShown.adjustments))
+        m_pictureGroup->SetAutomaticThreshold(AutomaticThresholdPercent(m_viewPicture, settings.adjustments));
     m_readingShown = settings;
     m_image->ShowReading(ReadingPreview(m_viewPicture, settings));
 }

@@ -27,6 +27,7 @@ RunSettings RunSettingsOf(const PanelState& state)
     settings.reading = state.reading;
     settings.invert = ReadsInverted(state.reading, state.invert, state.darkBackground);
     settings.ground = state.ground;
+    settings.adjustments = state.adjustments;
     settings.detail = state.detail;
     settings.threshold = state.automaticThreshold ? kAutomaticThreshold : state.threshold;
 

@@ -35,6 +35,7 @@ struct PanelState {
     int detail = kDetailStart;
     int threshold = static_cast<int>(kThresholdRange.minimum);
     bool automaticThreshold = true;
+    PictureAdjustments adjustments;
     // The Size group: each spin control keeps its value while its box is not ticked.
     bool columnsOn = false;
     int columns = kColumnsStart;

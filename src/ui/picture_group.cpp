@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "engine/reading_preview.h"
+#include "ui/adjustment_controls.h"
 #include "ui/panel_controls.h"
 
 namespace {
@@ -72,6 +73,8 @@ void PictureGroup::CreateControls()
     const int labelRoom = m_groundLabel->GetSize().x + 8;
     m_ground->Move(m_ground->GetPosition().x + labelRoom, m_ground->GetPosition().y);
     column.CentreBeside(m_groundLabel, m_ground, 0);
+    m_adjustments = new AdjustmentControls(this, kGroupWidth);
+    column.Place(m_adjustments, 8);
 
     m_detailLabel = new wxStaticText(this, wxID_ANY, _("Detail (Photo)"), at, size, 0, "ID_STATICTEXTDETAIL");
     column.Place(m_detailLabel, 0);
@@ -118,6 +121,7 @@ void PictureGroup::BindChanges()
     for (wxCheckBox* box : {m_invert, m_automatic})
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
     m_ground->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Changed(SettingChange::Made); });
+    m_adjustments->onChanged = [this](SettingChange change) { Changed(change); };
     // The picture is read again while a slider is dragged, not only where it is let go.
     for (wxSlider* slider : {m_detail, m_threshold}) {
         const auto moved = [this](wxCommandEvent&) { Changed(SettingChange::Moving); };
@@ -165,6 +169,7 @@ void PictureGroup::ReadState(PanelState& state) const
     state.detail = m_detail->GetValue();
     state.threshold = m_threshold->GetValue();
     state.automaticThreshold = m_automatic->GetValue();
+    state.adjustments = m_adjustments->Adjustments();
 }
 
 void PictureGroup::ApplyState(const PanelState& state)
@@ -176,6 +181,7 @@ void PictureGroup::ApplyState(const PanelState& state)
     m_detail->SetValue(state.detail);
     m_threshold->SetValue(state.threshold);
     m_automatic->SetValue(state.automaticThreshold);
+    m_adjustments->ShowAdjustments(state.adjustments);
     ShowReading();
 }
 

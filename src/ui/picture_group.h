@@ -12,6 +12,7 @@
 #include "ui/panel_state.h"
 #include "ui/setting_change.h"
 
+class AdjustmentControls;
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
@@ -41,6 +42,8 @@ public:
     void TickAutomatic(bool ticked);
     void MoveDetail(int detail);
     void MoveThreshold(int percent);
+    // Brightness, Contrast, Gamma, Auto levels and Reset.
+    AdjustmentControls& Adjustments() { return *m_adjustments; }
 
     std::function<void(SettingChange change)> onChanged;
 
@@ -59,6 +62,7 @@ private:
     wxCheckBox* m_invert = nullptr;
     wxStaticText* m_groundLabel = nullptr;
     wxChoice* m_ground = nullptr;
+    AdjustmentControls* m_adjustments = nullptr;
     wxStaticText* m_detailLabel = nullptr;
     wxSlider* m_detail = nullptr;
     wxStaticText* m_fewer = nullptr;

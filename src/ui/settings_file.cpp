@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "engine/picture_adjustments.h"
+
 const char* const kRecentFilesGroup = "/RecentFiles";
 
 namespace {
@@ -86,6 +88,12 @@ void VisitPanelSettings(PanelState& state, Visitor& v)
     v.Number("/Picture/Detail", state.detail, kDetailRange);
     v.Number("/Picture/Threshold", state.threshold, kThresholdRange);
     v.Flag("/Picture/AutomaticThreshold", state.automaticThreshold);
+    v.Number("/Picture/Brightness", state.adjustments.brightness, kBrightnessRange);
+    v.Number("/Picture/Contrast", state.adjustments.contrast, kContrastRange);
+    int gammaStep = StepForGamma(state.adjustments.gamma);
+    v.Number("/Picture/Gamma", gammaStep, kGammaStepRange);
+    state.adjustments.gamma = GammaForStep(gammaStep);
+    v.Flag("/Picture/AutoLevels", state.adjustments.autoLevels);
 
     v.Flag("/Size/ColumnsOn", state.columnsOn);
     v.Number("/Size/Columns", state.columns, kColumnsRange);

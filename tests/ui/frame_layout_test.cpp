@@ -27,6 +27,7 @@
 #include "support/gui_test_util.h"
 #include "ui/conversion_settings.h"
 #include "ui/art_bar.h"
+#include "ui/adjustment_controls.h"
 #include "ui/krevo_frame.h"
 #include "ui/picture_group.h"
 #include "ui/size_group.h"
@@ -120,9 +121,15 @@ std::vector<NamedControl> AllNamedControls(const KrevoImgFrame& f)
 // The window names of the newer panes' controls, in the order in which they are created.
 const std::vector<wxString> kPictureGroupNames = {
     "ID_STATICTEXTPICTURE", "ID_RADIOASDRAWN",     "ID_RADIOPHOTO",         "ID_RADIOBLACKWHITE",
-    "ID_CHECKBOXINVERT",    "ID_STATICTEXTGROUND", "ID_CHOICEGROUND",     "ID_STATICTEXTDETAIL", "ID_SLIDERDETAIL",       "ID_STATICTEXTFEWER",
+    "ID_CHECKBOXINVERT",    "ID_STATICTEXTGROUND", "ID_CHOICEGROUND",     "AdjustmentControls", "ID_STATICTEXTDETAIL", "ID_SLIDERDETAIL",       "ID_STATICTEXTFEWER",
     "ID_STATICTEXTMORE",    "ID_STATICTEXTTHRESHOLD", "ID_SLIDERTHRESHOLD", "ID_STATICTEXTTHRESHOLDVALUE",
     "ID_CHECKBOXAUTOMATIC", "ID_STATICTEXTREADINGHELP",
+};
+const std::vector<wxString> kAdjustmentNames = {
+    "ID_STATICTEXTBRIGHTNESS", "ID_SLIDERBRIGHTNESS", "ID_STATICTEXTBRIGHTNESSVALUE",
+    "ID_STATICTEXTCONTRAST",   "ID_SLIDERCONTRAST",   "ID_STATICTEXTCONTRASTVALUE",
+    "ID_STATICTEXTGAMMA",      "ID_SLIDERGAMMA",      "ID_STATICTEXTGAMMAVALUE",
+    "ID_CHECKBOXAUTOLEVELS",   "ID_BUTTONRESETADJUSTMENTS",
 };
 const std::vector<wxString> kSizeGroupNames = {
     "ID_STATICTEXTSIZE", "ID_CHECKBOXCOLUMNS", "ID_SPINCTRLCOLUMNS",
@@ -209,6 +216,7 @@ TEST_F(FrameLayoutTest, WindowsAreCreatedInOrder)
     EXPECT_EQ(ChildNames(frame->Panel1), expected);
     EXPECT_EQ(SettingsPanelControls(*frame).size(), 25u);
     EXPECT_EQ(ChildNames(&frame->PictureOptions()), kPictureGroupNames);
+    EXPECT_EQ(ChildNames(&frame->PictureOptions().Adjustments()), kAdjustmentNames);
     EXPECT_EQ(ChildNames(&frame->SizeOptions()), kSizeGroupNames);
     EXPECT_EQ(ChildNames(&frame->Art()), kArtBarNames);
 

@@ -159,7 +159,7 @@ TEST_F(PictureGroupTest, StandsInTheSecondColumnWithoutOverlapOrCutLabels)
     EXPECT_FALSE(group.GetRect().Intersects(firstColumn));
     EXPECT_TRUE(panel.Contains(group.GetRect()));
     const wxWindowList& controls = group.GetChildren();
-    ASSERT_EQ(controls.size(), 16u);
+    ASSERT_EQ(controls.size(), 17u);
     for (auto i = controls.begin(); i != controls.end(); ++i) {
         const wxRect r = (*i)->GetRect();
         SCOPED_TRACE((*i)->GetName().utf8_string());

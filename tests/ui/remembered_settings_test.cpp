@@ -28,6 +28,7 @@
 
 #include "engine/run_settings.h"
 #include "support/gui_test_util.h"
+#include "ui/adjustment_controls.h"
 #include "ui/art_bar.h"
 #include "ui/conversion_settings.h"
 #include "ui/frame_fixture.h"
@@ -104,6 +105,10 @@ protected:
         frame->PictureOptions().TickAutomatic(false);
         frame->PictureOptions().MoveThreshold(37);
         frame->PictureOptions().MoveDetail(20);
+        frame->PictureOptions().Adjustments().MoveBrightness(-25);
+        frame->PictureOptions().Adjustments().MoveContrast(40);
+        frame->PictureOptions().Adjustments().MoveGamma(35);
+        frame->PictureOptions().Adjustments().TickAutoLevels(true);
         frame->SizeOptions().TickColumns(true);
         frame->SizeOptions().EnterColumns(77);
         frame->SizeOptions().TickRows(true);
