@@ -144,6 +144,10 @@ std::vector<OptionEntry> OptionEntries()
     return {
         {'o', "--output", "FILE", "write the document to FILE (default: standard output)",
          [](CliOptions& o, const std::string&, const std::string& value) { o.outputPath = value; }},
+        {0, "--output-dir", "DIR", "write one file per picture into DIR (also -o DIR/)",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.outputDir = value; }},
+        {0, "--files0-from", "FILE", "convert the pictures named in FILE, NUL-separated ('-': standard input)",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.filesFrom = value; }},
         {0, "--format", Joined(FormatNames(), "|", "|"), FormatHelp(),
          [](CliOptions& o, const std::string& option, const std::string& value) {
              for (const FormatChoice& choice : kFormatChoices) {
@@ -366,11 +370,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         ReadsInverted(settings.reading, settings.invert, result.options.dark.value_or(settings.target.darkByDefault));
     if (!result.options.noFontFit)
         FitInThePlacesFont(settings);
-    if (images.empty())
+    if (images.empty() && result.options.filesFrom.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
-    if (images.size() > 1)
-        return Problem("more than one IMAGE: " + Quoted(images[0]) + " and " + Quoted(images[1]));
-    result.options.imagePath = images[0];
+    result.options.imagePaths = images;
+    result.options.imagePath = images.empty() ? std::string() : images[0];
     result.action = CommandAction::Run;
     return result;
 }
@@ -392,9 +395,11 @@ std::string UsageText()
 {
     const size_t helpColumn = 25;
     std::string text = std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
+                       "       " + kProgramName + " [OPTIONS] IMAGE... -o DIR/\n" +
                        "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
                        "IMAGE is a picture file (" + ReadFormatList(5) + ", ...) or '-' for standard input;\n"
-                       "its format is found from its bytes.\n"
+                       "its format is found from its bytes. Several IMAGEs, or one with a folder as\n"
+                       "output, are written into that folder as NAME.html or NAME.txt, several at once.\n"
                        "\n";
     for (const OptionEntry& entry : OptionEntries()) {
         std::string line = entry.shortName == 0 ? "      " : std::string("  -") + entry.shortName + ", ";

@@ -1,10 +1,12 @@
 #include "output/replacing_file.h"
 
 #include <cerrno>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -15,10 +17,23 @@
 
 namespace {
 
-// The temporary file to remove when a signal ends the process. Only one is tracked: the
-// program writes one output file at a time.
-char g_pendingPath[PATH_MAX + 1];
-volatile sig_atomic_t g_hasPending = 0;
+// The temporary files to remove when a signal ends the process: one a file being
+// written, several when several threads write at once. A slot is Free, Held while its
+// path is written and read by the owning thread, or Removing once a signal handler took
+// it; the handler takes a slot only by a compare-and-swap, so a path is never rewritten
+// under it, and an owner that finds its slot taken leaves it to the dying process.
+constexpr int kPendingSlots = 64;
+enum SlotState : int { kFree, kHeld, kRemoving };
+struct PendingSlot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX + 1];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+PendingSlot g_pending[kPendingSlots];
+
+// Guards the installing and restoring of the handlers (never taken by a handler).
+std::mutex g_handlersMutex;
+int g_trackedCount = 0; // under g_handlersMutex
 
 // Every signal whose default action ends the process and that a handler may catch: the
 // temporary file goes with the process however it ends, short of SIGKILL.
@@ -44,33 +59,49 @@ void ListCleanupSignals()
 
 void RemovePendingAndReraise(int signal)
 {
-    if (g_hasPending != 0)
-        ::unlink(g_pendingPath);
-    g_hasPending = 0;
+    for (PendingSlot& slot : g_pending) {
+        int held = kHeld;
+        if (slot.state.compare_exchange_strong(held, kRemoving))
+            ::unlink(slot.path);
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-bool TrackPending(const std::string& path)
+// The slot holding `path`, or -1 when none is free or the path is too long.
+int TrackPending(const std::string& path)
 {
-    if (g_hasPending != 0 || path.size() > PATH_MAX)
-        return false;
-    std::memcpy(g_pendingPath, path.c_str(), path.size() + 1);
-    g_hasPending = 1;
-    ListCleanupSignals();
-    struct sigaction action {};
-    action.sa_handler = RemovePendingAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < g_cleanupSignalCount; ++i)
-        ::sigaction(g_cleanupSignals[i], &action, &g_previous[i]);
-    return true;
+    if (path.size() > PATH_MAX)
+        return -1;
+    const std::lock_guard<std::mutex> lock(g_handlersMutex);
+    for (int i = 0; i < kPendingSlots; ++i) {
+        PendingSlot& slot = g_pending[i];
+        if (slot.state.load() != kFree)
+            continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.state.store(kHeld);
+        if (g_trackedCount++ == 0) {
+            ListCleanupSignals();
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndReraise;
+            sigemptyset(&action.sa_mask);
+            for (int s = 0; s < g_cleanupSignalCount; ++s)
+                ::sigaction(g_cleanupSignals[s], &action, &g_previous[s]);
+        }
+        return i;
+    }
+    return -1;
 }
 
-void ForgetPending()
+void ForgetPending(int slotIndex)
 {
-    for (int i = 0; i < g_cleanupSignalCount; ++i)
-        ::sigaction(g_cleanupSignals[i], &g_previous[i], nullptr);
-    g_hasPending = 0;
+    const std::lock_guard<std::mutex> lock(g_handlersMutex);
+    int held = kHeld;
+    g_pending[slotIndex].state.compare_exchange_strong(held, kFree);
+    if (--g_trackedCount == 0) {
+        for (int s = 0; s < g_cleanupSignalCount; ++s)
+            ::sigaction(g_cleanupSignals[s], &g_previous[s], nullptr);
+    }
 }
 
 std::string Quoted(const std::string& name)
@@ -170,7 +201,7 @@ bool ReplacingFile::Open(const std::string& path)
         return Fail(std::strerror(error));
     }
     m_temporary = temporary;
-    m_tracked = TrackPending(m_temporary);
+    m_trackedSlot = TrackPending(m_temporary);
     // The document gets the permissions of the file it replaces, or those of a new file.
     ::fchmod(m_fd, exists ? (info.st_mode & 07777) : CreationMode());
     return true;
@@ -234,7 +265,7 @@ void ReplacingFile::Discard()
 
 void ReplacingFile::Untrack()
 {
-    if (m_tracked)
-        ForgetPending();
-    m_tracked = false;
+    if (m_trackedSlot >= 0)
+        ForgetPending(m_trackedSlot);
+    m_trackedSlot = -1;
 }
