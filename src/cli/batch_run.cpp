@@ -100,13 +100,8 @@ int RunBatch(const CliOptions& options, CliStreams& io, PictureRun runPicture)
     if (!options.outputDir.empty() && !options.outputPath.empty())
         return UsageProblem(io, "--output and --output-dir both say where to write: choose one");
     const std::string folder = BatchFolder(options);
-    if (folder.empty()) {
-        const std::string named = options.imagePaths.size() > 1
-                                      ? "more than one IMAGE: " + Quoted(options.imagePaths[0]) + " and " +
-                                            Quoted(options.imagePaths[1])
-                                      : std::string("--files0-from");
-        return UsageProblem(io, named + " need a folder to write into (-o DIR/ or --output-dir DIR)");
-    }
+    if (folder.empty())
+        return UsageProblem(io, NoFolderProblem(options.imagePaths));
     const std::string folderProblem = MakeFolder(folder);
     if (!folderProblem.empty())
         return Report(io, folderProblem, kExitInputOutput);

@@ -337,7 +337,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     const auto end = std::find(args.begin(), args.end(), std::string("--"));
     const std::vector<std::string> afterOptions(end == args.end() ? end : end + 1, args.end());
     CLI::Option* image = app.add_option("IMAGE", images);
-    if (end == args.end())
+    // A --files0-from list may name every picture: then no word is kept back for an IMAGE.
+    const bool listed = std::any_of(args.begin(), end, [](const std::string& arg) {
+        return arg.compare(0, 13, "--files0-from") == 0;
+    });
+    if (end == args.end() && !listed)
         image->required();
     try {
         // CLI11 takes the words last first.
@@ -372,10 +376,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         FitInThePlacesFont(settings);
     if (images.empty() && result.options.filesFrom.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
+    const bool toOutputFile = !result.options.outputPath.empty() && result.options.outputPath != "-";
+    if (images.size() > 1 && !toOutputFile && result.options.outputDir.empty())
+        return Problem(NoFolderProblem(images));
     result.options.imagePaths = images;
     result.options.imagePath = images.empty() ? std::string() : images[0];
     result.action = CommandAction::Run;
     return result;
+}
+
+std::string NoFolderProblem(const std::vector<std::string>& images)
+{
+    const std::string named =
+        images.size() > 1 ? "more than one IMAGE: " + Quoted(images[0]) + " and " + Quoted(images[1]) : "--files0-from";
+    return named + " need a folder to write into (-o DIR/ or --output-dir DIR)";
 }
 
 DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal)

@@ -54,5 +54,9 @@ struct ParsedCommandLine {
 // input. A repeated option keeps its last value.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// Several pictures, or a --files0-from list, and no folder to write them into: the
+// problem, naming the first two `images`.
+std::string NoFolderProblem(const std::vector<std::string>& images);
+
 std::string UsageText();
 std::string VersionText();
