@@ -13,6 +13,7 @@
 #   -r  runs of each way; the best wall time counts (default: 3)
 #   CLI_OPTIONS are given to every run (default: --photo)
 set -euo pipefail
+shopt -s inherit_errexit
 build=build photos= count=12 size=1024x768 runs=3
 while getopts "b:p:n:s:r:" flag; do
   case $flag in
