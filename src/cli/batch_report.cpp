@@ -67,7 +67,7 @@ void BatchReport::Finish()
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_showProgress)
         m_io.err << "\n";
-    else if (m_failed > 0)
+    else if (m_failed > 0 && m_total > 1)
         m_io.err << kProgramName << ": " << m_failed << " of " << m_total << " pictures failed\n";
     m_drawnLength = 0;
     m_io.err.flush();

@@ -18,7 +18,7 @@ public:
     // A picture is done. `messages`: what its run wrote on the error stream, lines starting
     // with the program's name for problems and warnings, others its status line.
     void PictureDone(const std::string& picture, const std::string& output, bool failed, const std::string& messages);
-    // Ends the progress line, or sums up the failures where there is none.
+    // Ends the progress line, or sums up the failures of several pictures where there is none.
     void Finish();
 
 private:

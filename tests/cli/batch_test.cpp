@@ -78,6 +78,23 @@ TEST(Batch, ABadPictureIsNamedAndTheOthersAreWrittenAsAlone)
     }
 }
 
+// One picture and a folder as output: an existing folder, or a new one named with a
+// trailing slash; the file in it is what "-o FILE" writes.
+TEST(Batch, OnePictureIntoAFolder)
+{
+    ScratchDir dir;
+    SavePicture(dir / "one.png", 120, 90);
+    ASSERT_EQ(::mkdir((dir / "there").c_str(), 0755), 0);
+    for (const std::string& output : {dir / "there", dir / "new/"}) {
+        SCOPED_TRACE(output);
+        const ProcessResult r = RunProgram({"-q", dir / "one.png", "-o", output});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadBytes(output + (output.back() == '/' ? "" : "/") + "one.html"),
+                  AloneBytes(dir, dir / "one.png", "one.html", {}));
+    }
+}
+
 // A later picture of the same name gets "-2", "-3"; a name a picture of the batch has is
 // passed over; a file the folder held before is replaced.
 TEST(Batch, NamesThatMeetAreNumbered)
