@@ -14,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "cli/batch_run.h"
 #include "cli/output_check.h"
 #include "picture/picture_input.h"
 #include "output/replacing_file.h"
@@ -171,7 +172,7 @@ int RunCli(const CliOptions& options, CliStreams& io)
 
     const DocumentFormat format = options.box > 0 ? DocumentFormat::Text : ChosenFormat(options, io.outIsTerminal);
     CliObserver observer(options, format, io, started);
-    const int workerThreads = AllCores();
+    const int workerThreads = options.workerThreads > 0 ? options.workerThreads : AllCores();
     // Made in place: the result holds the whole text, which wxString copies rather than moves.
     const ConversionResult result = [&] {
         // A JPEG is decoded on a thread of its own while the rows already decoded are converted.
@@ -273,6 +274,8 @@ int RunCommandLine(const std::vector<std::string>& args, CliStreams& io)
     case CommandAction::Run:
         break;
     }
+    if (IsBatch(parsed.options))
+        return RunBatch(parsed.options, io, RunCli);
     return RunCli(parsed.options, io);
 }
 

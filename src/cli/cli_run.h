@@ -11,29 +11,9 @@
 
 #include <wx/string.h>
 
+#include "cli/cli_streams.h"
 #include "cli/command_line.h"
 #include "engine/conversion_host.h"
-
-enum CliExitCode {
-    kExitSuccess = 0,
-    kExitInputOutput = 1, // the picture could not be read or the document not written
-    kExitUsage = 2,       // bad command line
-    kExitLineTooLong = 3, // a line passed the split maximum; the text so far is written
-};
-
-struct CliStreams {
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
-    // The progress line is drawn only on a terminal, and only during a conversion that
-    // is still going progressDelay after the run began (reading the picture included),
-    // so small pictures finish without it.
-    bool errIsTerminal = false;
-    // Without a format asked for, a terminal gets the text alone.
-    bool outIsTerminal = false;
-    int terminalColumns = 80;
-    std::chrono::milliseconds progressDelay{250};
-};
 
 // A bar and the window's working status, cut to fit `columns` - 1 characters.
 std::string FormatProgressLine(const ConversionProgress& progress, int columns);

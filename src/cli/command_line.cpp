@@ -165,6 +165,10 @@ std::vector<OptionEntry> OptionEntries()
     return {
         {'o', "--output", "FILE", "write the document to FILE (default: standard output)",
          [](CliOptions& o, const std::string&, const std::string& value) { o.outputPath = value; }},
+        {0, "--output-dir", "DIR", "write one file per picture into DIR (also -o DIR/)",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.outputDir = value; }},
+        {0, "--files0-from", "FILE", "convert the pictures named in FILE, NUL-separated ('-': standard input)",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.filesFrom = value; }},
         {0, "--format", Joined(FormatNames(), "|", "|"), FormatHelp(),
          [](CliOptions& o, const std::string& option, const std::string& value) {
              for (const FormatChoice& choice : kFormatChoices) {
@@ -368,7 +372,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
     const auto end = std::find(args.begin(), args.end(), std::string("--"));
     const std::vector<std::string> afterOptions(end == args.end() ? end : end + 1, args.end());
     CLI::Option* image = app.add_option("IMAGE", images);
-    if (end == args.end())
+    // A --files0-from list may name every picture: then no word is kept back for an IMAGE.
+    const bool listed = std::any_of(args.begin(), end, [](const std::string& arg) {
+        return arg.compare(0, 13, "--files0-from") == 0;
+    });
+    if (end == args.end() && !listed)
         image->required();
     try {
         // CLI11 takes the words last first.
@@ -401,13 +409,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         ReadsInverted(settings.reading, settings.invert, result.options.dark.value_or(settings.target.darkByDefault));
     if (!result.options.noFontFit)
         FitInThePlacesFont(settings);
-    if (images.empty())
+    if (images.empty() && result.options.filesFrom.empty())
         return Problem("missing IMAGE: name the picture to convert, or '-' to read it from standard input");
-    if (images.size() > 1)
-        return Problem("more than one IMAGE: " + Quoted(images[0]) + " and " + Quoted(images[1]));
-    result.options.imagePath = images[0];
+    const bool toOutputFile = !result.options.outputPath.empty() && result.options.outputPath != "-";
+    if (images.size() > 1 && !toOutputFile && result.options.outputDir.empty())
+        return Problem(NoFolderProblem(images));
+    result.options.imagePaths = images;
+    result.options.imagePath = images.empty() ? std::string() : images[0];
     result.action = CommandAction::Run;
     return result;
+}
+
+std::string NoFolderProblem(const std::vector<std::string>& images)
+{
+    const std::string named =
+        images.size() > 1 ? "more than one IMAGE: " + Quoted(images[0]) + " and " + Quoted(images[1]) : "--files0-from";
+    return named + " need a folder to write into (-o DIR/ or --output-dir DIR)";
 }
 
 DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal)
@@ -427,9 +444,11 @@ std::string UsageText()
 {
     const size_t helpColumn = 25;
     std::string text = std::string("Usage: ") + kProgramName + " [OPTIONS] IMAGE\n" +
+                       "       " + kProgramName + " [OPTIONS] IMAGE... -o DIR/\n" +
                        "Turns a picture into Krevo text art: text made of Unicode combining marks.\n"
                        "IMAGE is a picture file (" + ReadFormatList(5) + ", ...) or '-' for standard input;\n"
-                       "its format is found from its bytes.\n"
+                       "its format is found from its bytes. Several IMAGEs, or one with a folder as\n"
+                       "output, are written into that folder as NAME.html or NAME.txt, several at once.\n"
                        "\n";
     for (const OptionEntry& entry : OptionEntries()) {
         std::string line = entry.shortName == 0 ? "      " : std::string("  -") + entry.shortName + ", ";

@@ -14,6 +14,12 @@ extern const char kProgramName[];
 // Every default is the window's start-up setting.
 struct CliOptions {
     std::string imagePath;  // "-" reads standard input
+    // Every IMAGE named, imagePath first; several, or a folder to write to, make a batch.
+    std::vector<std::string> imagePaths;
+    std::string outputDir; // --output-dir
+    std::string filesFrom; // --files0-from: a file of NUL-separated picture names, "-" standard input
+    // Threads fitting the picture's rows; 0: one per core.
+    int workerThreads = 0;
     std::string outputPath; // empty or "-": standard output
     // Unset: from the output file's extension, else text on a terminal, else the document.
     std::optional<DocumentFormat> format;
@@ -47,6 +53,10 @@ struct ParsedCommandLine {
 // ("-oFILE") and combined ("-qo FILE"). "--" ends the options; "-" is the IMAGE standard
 // input. A repeated option keeps its last value.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Several pictures, or a --files0-from list, and no folder to write them into: the
+// problem, naming the first two `images`.
+std::string NoFolderProblem(const std::vector<std::string>& images);
 
 std::string UsageText();
 std::string VersionText();

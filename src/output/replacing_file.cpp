@@ -1,13 +1,16 @@
 #include "output/replacing_file.h"
 
 #include <cerrno>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +18,24 @@
 
 namespace {
 
-// The temporary file to remove when a signal ends the process. Only one is tracked: the
-// program writes one output file at a time.
-char g_pendingPath[PATH_MAX + 1];
-volatile sig_atomic_t g_hasPending = 0;
+// The temporary files to remove when a signal ends the process: one a file being
+// written, several when several threads write at once. A slot is Free, Reserved while
+// its file is being made, Held while the file exists, or Removing once a signal handler
+// took it; the handler takes a slot only by a compare-and-swap, so a path is never
+// rewritten under it, and an owner that finds its slot taken leaves it to the dying
+// process.
+constexpr int kPendingSlots = 64;
+enum SlotState : int { kFree, kReserved, kHeld, kRemoving };
+struct PendingSlot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX + 1];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+PendingSlot g_pending[kPendingSlots];
+
+// Guards the installing and restoring of the handlers (never taken by a handler).
+std::mutex g_handlersMutex;
+int g_trackedCount = 0; // under g_handlersMutex
 
 // Every signal whose default action ends the process and that a handler may catch: the
 // temporary file goes with the process however it ends, short of SIGKILL.
@@ -44,33 +61,55 @@ void ListCleanupSignals()
 
 void RemovePendingAndReraise(int signal)
 {
-    if (g_hasPending != 0)
-        ::unlink(g_pendingPath);
-    g_hasPending = 0;
+    for (PendingSlot& slot : g_pending) {
+        int held = kHeld;
+        if (slot.state.compare_exchange_strong(held, kRemoving))
+            ::unlink(slot.path);
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-bool TrackPending(const std::string& path)
+// A slot for a temporary file about to be made, with the handlers installed; -1 when
+// none is free.
+int ReservePending()
 {
-    if (g_hasPending != 0 || path.size() > PATH_MAX)
-        return false;
-    std::memcpy(g_pendingPath, path.c_str(), path.size() + 1);
-    g_hasPending = 1;
-    ListCleanupSignals();
-    struct sigaction action {};
-    action.sa_handler = RemovePendingAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < g_cleanupSignalCount; ++i)
-        ::sigaction(g_cleanupSignals[i], &action, &g_previous[i]);
-    return true;
+    const std::lock_guard<std::mutex> lock(g_handlersMutex);
+    for (int i = 0; i < kPendingSlots; ++i) {
+        int free = kFree;
+        if (!g_pending[i].state.compare_exchange_strong(free, kReserved))
+            continue;
+        if (g_trackedCount++ == 0) {
+            ListCleanupSignals();
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndReraise;
+            sigemptyset(&action.sa_mask);
+            for (int s = 0; s < g_cleanupSignalCount; ++s)
+                ::sigaction(g_cleanupSignals[s], &action, &g_previous[s]);
+        }
+        return i;
+    }
+    return -1;
 }
 
-void ForgetPending()
+// From now on the handlers remove `path`.
+void HoldPending(int slotIndex, const std::string& path)
 {
-    for (int i = 0; i < g_cleanupSignalCount; ++i)
-        ::sigaction(g_cleanupSignals[i], &g_previous[i], nullptr);
-    g_hasPending = 0;
+    PendingSlot& slot = g_pending[slotIndex];
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.state.store(kHeld);
+}
+
+void ForgetPending(int slotIndex)
+{
+    const std::lock_guard<std::mutex> lock(g_handlersMutex);
+    int state = g_pending[slotIndex].state.load();
+    if (state != kRemoving)
+        g_pending[slotIndex].state.compare_exchange_strong(state, kFree);
+    if (--g_trackedCount == 0) {
+        for (int s = 0; s < g_cleanupSignalCount; ++s)
+            ::sigaction(g_cleanupSignals[s], &g_previous[s], nullptr);
+    }
 }
 
 std::string Quoted(const std::string& name)
@@ -106,6 +145,31 @@ int CreateTemporary(std::string& pathTemplate)
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd >= 0)
         pathTemplate.assign(buffer.data());
+    return fd;
+}
+
+// Makes the temporary file from `pathTemplate` and hands it to the signal handlers
+// (`slot`, -1 when it could not be), with the ending signals held back on this thread
+// meanwhile, so that none comes between the file and its tracking.
+int CreateTracked(std::string& pathTemplate, int& slot)
+{
+    slot = pathTemplate.size() <= PATH_MAX ? ReservePending() : -1;
+    sigset_t held;
+    sigset_t previous;
+    sigfillset(&held);
+    for (const int synchronous : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+        sigdelset(&held, synchronous);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    const int fd = CreateTemporary(pathTemplate);
+    const int error = errno;
+    if (fd >= 0 && slot >= 0)
+        HoldPending(slot, pathTemplate);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0 && slot >= 0) {
+        ForgetPending(slot);
+        slot = -1;
+    }
+    errno = error;
     return fd;
 }
 
@@ -153,10 +217,10 @@ bool ReplacingFile::Open(const std::string& path)
     const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
     std::string temporary = (slash == std::string::npos ? std::string("./") : folder) + "." + name + ".XXXXXX";
-    m_fd = CreateTemporary(temporary);
+    m_fd = CreateTracked(temporary, m_trackedSlot);
     if (m_fd < 0 && errno == ENAMETOOLONG) {
         temporary = (slash == std::string::npos ? std::string("./") : folder) + ".krevoimg-XXXXXX";
-        m_fd = CreateTemporary(temporary);
+        m_fd = CreateTracked(temporary, m_trackedSlot);
     }
     if (m_fd < 0) {
         const int error = errno;
@@ -170,7 +234,6 @@ bool ReplacingFile::Open(const std::string& path)
         return Fail(std::strerror(error));
     }
     m_temporary = temporary;
-    m_tracked = TrackPending(m_temporary);
     // The document gets the permissions of the file it replaces, or those of a new file.
     ::fchmod(m_fd, exists ? (info.st_mode & 07777) : CreationMode());
     return true;
@@ -234,7 +297,7 @@ void ReplacingFile::Discard()
 
 void ReplacingFile::Untrack()
 {
-    if (m_tracked)
-        ForgetPending();
-    m_tracked = false;
+    if (m_trackedSlot >= 0)
+        ForgetPending(m_trackedSlot);
+    m_trackedSlot = -1;
 }

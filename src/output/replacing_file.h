@@ -1,7 +1,8 @@
 // Writing an output file so that its path never holds a half-written document: the bytes
 // go to a new hidden file in the same folder, which is renamed over the path once they
 // are all written. A failure, a Discard or the destructor removes the temporary file,
-// and so does any signal that ends the process while it exists (all but SIGKILL).
+// and so does any signal that ends the process while it exists (all but SIGKILL), also
+// when several threads each write a file at once.
 //
 // A path that names a device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in
 // place: such a file cannot be replaced, and must not be. A symbolic link to a file is
@@ -44,5 +45,5 @@ private:
     std::string m_error;
     int m_fd = -1;
     bool m_inPlace = false;
-    bool m_tracked = false; // the signal handlers remove m_temporary
+    int m_trackedSlot = -1; // >= 0: the signal handlers remove m_temporary
 };

@@ -157,12 +157,15 @@ const FailureCase kFailureCases[] = {
     {"output_under_a_file",
      [](Scene& s) { return std::vector<std::string>{"-o", s.dir / "picture.png/out.xhtml", s.picture}; },
      {"picture.png/out.xhtml", "Not a directory"}},
+    // An existing folder as output takes the picture's file; here a folder is in its way.
     {"output_is_a_directory",
      [](Scene& s) {
          ::mkdir((s.dir / "docs").c_str(), 0755);
+         ::mkdir((s.dir / "docs/picture.html").c_str(), 0755);
+         WriteBytes(s.dir / "docs/picture.html/inside", kOldContent);
          return std::vector<std::string>{"-o", s.dir / "docs", s.picture};
      },
-     {"docs", "directory"}},
+     {"docs/picture.html", "directory"}},
     {"output_folder_read_only",
      [](Scene& s) {
          ::mkdir((s.dir / "locked").c_str(), 0755);
