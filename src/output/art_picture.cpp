@@ -141,37 +141,43 @@ std::string WriteArtPicture(const std::vector<std::string>& lines, const Documen
     const int bandRows = std::clamp(options.bandRows > 0 ? options.bandRows
                                                          : static_cast<int>(kBandBytes / (4 * static_cast<size_t>(columns))),
                                     1, rows);
-    SurfaceHandle band(cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, bandRows));
-    if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS)
-        return "the picture could not be drawn: no memory for its rows";
     Encoder encoder;
     encoder.sink = &sink;
     encoder.waiting.reserve(kSinkPiece + 8192);
     if (!StartPng(encoder, columns, rows, options.description))
         return EncoderProblem(encoder);
 
+    // Each band is drawn with the lines whose ink can reach into it, on a surface that
+    // reaches past the band by as much as those lines' ink can, but not past the picture:
+    // every line is then cut by a surface edge only where the whole picture would cut it,
+    // and cairo composites it as on one whole surface (a stack cut by an edge is
+    // composited another way), so the pixels come out the same.
     const int lineHeight = painter.LineHeight();
+    const int spill = painter.ReachAbove() + painter.ReachBelow() + lineHeight;
     const long long lineCount = static_cast<long long>(lines.size());
     std::vector<png_byte> row(static_cast<size_t>(columns) * 3);
     for (int bandTop = 0; bandTop < rows; bandTop += bandRows) {
         const int bandHeight = std::min(bandRows, rows - bandTop);
+        const int surfaceTop = std::max(0, bandTop - spill);
+        const int surfaceBottom = std::min(rows, bandTop + bandHeight + spill);
+        SurfaceHandle band(cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, surfaceBottom - surfaceTop));
+        if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS)
+            return "the picture could not be drawn: no memory for its rows";
         {
-            // The lines whose ink can reach into the band, drawn with the band's top at 0: the
-            // surface clips what falls outside, and where lines overlap they are drawn in the
-            // same order as on one whole surface, so the pixels come out the same.
             const long long gridTop = bandTop - kDrawingMargin;
-            const long long firstLine = std::clamp<long long>((gridTop - painter.ReachBelow()) / lineHeight - 1, 0, lineCount);
+            const long long firstLine =
+                std::clamp<long long>((gridTop - painter.ReachBelow()) / lineHeight - 1, 0, lineCount);
             const long long lastLine =
                 std::clamp<long long>((gridTop + bandHeight + painter.ReachAbove()) / lineHeight + 1, 0, lineCount);
             ContextHandle cr(cairo_create(band.get()));
             painter.PaintGround(cr.get());
             if (!painter.Draw(cr.get(), lines, static_cast<size_t>(firstLine), static_cast<size_t>(lastLine),
-                              kDrawingMargin, static_cast<double>(kDrawingMargin - bandTop)))
+                              kDrawingMargin, static_cast<double>(kDrawingMargin - surfaceTop)))
                 return "the picture could not be drawn";
         }
         cairo_surface_flush(band.get());
-        const unsigned char* data = cairo_image_surface_get_data(band.get());
         const int stride = cairo_image_surface_get_stride(band.get());
+        const unsigned char* data = cairo_image_surface_get_data(band.get()) + static_cast<size_t>(bandTop - surfaceTop) * stride;
         for (int y = 0; y < bandHeight; ++y) {
             const auto* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
             for (int x = 0; x < columns; ++x) {

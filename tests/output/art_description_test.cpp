@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/run_settings.h"
 #include "output/art_description.h"
 #include "output/document_format.h"
 #include "output/document_saving.h"

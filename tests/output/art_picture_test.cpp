@@ -12,6 +12,7 @@
 #include "engine/font_profile.h"
 #include "output/art_drawing.h"
 #include "output/art_picture.h"
+#include "output/output_test_support.h"
 #include "support/png_reading.h"
 
 namespace {
@@ -71,8 +72,8 @@ TEST(ArtPicture, SmallArtHasTheGridsSizeAndInkWhereTheMarksAre)
     }
 }
 
-// Stacks of marks tall enough to reach two lines up and down, on lines shorter than the
-// stacks, drawn in bands that cut through lines and stacks: the picture is the preview's
+// Stacks of marks tall enough to reach into the lines beside theirs and past the grid (in
+// Noto Sans, Discord's font, which stacks them by its anchors), drawn in bands that cut through lines and stacks: the picture is the preview's
 // whole drawing, pixel for pixel.
 TEST(ArtPicture, BandsMakeTheSamePictureAsOneWholeDrawing)
 {
@@ -84,7 +85,8 @@ TEST(ArtPicture, BandsMakeTheSamePictureAsOneWholeDrawing)
     }
     const std::vector<std::string> lines = {"." + up + "..", ".." + down + ".", "", "." + up + "." + down,
                                             "...", "." + down, "." + up};
-    const DocumentLook look = DocumentLook::Dark.In(FontProfileId::Document);
+    ASSERT_TRUE(krevo_test::AddPlaceFonts()) << "the fonts are unpacked by the fetch_fonts test (run through ctest)";
+    const DocumentLook look = DocumentLook::Dark.In(FontProfileId::Discord);
     const std::optional<DrawnArt> whole = DrawArt(lines, look);
     ASSERT_TRUE(whole);
     const RgbPicture expected = DecodePng(whole->png);
