@@ -254,8 +254,11 @@ int RunCli(const CliOptions& options, CliStreams& io)
         pieces = {whole};
     }
     if (format == DocumentFormat::Png) {
+        const DocumentLook pictureLook =
+            PictureLook(options.settings.fontProfile, options.settings.target.profile,
+                        options.dark.value_or(options.settings.target.darkByDefault));
         const std::string problem =
-            WritePicture(result.text, look, options.description, toStandardOutput ? nullptr : &file, io);
+            WritePicture(result.text, pictureLook, options.description, toStandardOutput ? nullptr : &file, io);
         if (!problem.empty())
             return Report(io, problem, kExitInputOutput);
     } else if (toStandardOutput) {

@@ -124,6 +124,11 @@ std::string EncoderProblem(const Encoder& e)
 
 } // namespace
 
+DocumentLook PictureLook(std::optional<FontProfileId> fittedFor, FontProfileId targetProfile, bool dark)
+{
+    return SavedDocumentLook(fittedFor.value_or(targetProfile), dark);
+}
+
 std::string WriteArtPicture(const std::vector<std::string>& lines, const DocumentLook& look,
                             const ArtPictureOptions& options, const PictureSink& sink)
 {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@
 constexpr int kWidestPicture = 32767;
 // The tallest picture, in pixels (PNG's limit on rows).
 constexpr long long kTallestPicture = 0x7FFFFFFF;
+
+// The look the art is drawn in as a picture: as it will be seen where it is pasted, in the
+// font of the place it was fitted for, else of the place chosen (`targetProfile`; the page's
+// own for Anywhere and a number of characters), light text on a dark ground when `dark`.
+DocumentLook PictureLook(std::optional<FontProfileId> fittedFor, FontProfileId targetProfile, bool dark);
 
 // Takes the PNG's bytes as they are encoded; false stops the writing.
 using PictureSink = std::function<bool(const char* data, size_t size)>;

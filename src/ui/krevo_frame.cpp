@@ -21,6 +21,7 @@
 
 #include "engine/reading_preview.h"
 #include "output/art_description.h"
+#include "output/art_picture.h"
 #include "output/document_format.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
@@ -625,9 +626,13 @@ void KrevoImgFrame::CopyArt()
 
 bool KrevoImgFrame::SaveArt(const wxString& path)
 {
+    const RunSettings& made = m_runs->Art().settings;
+    const bool picture = FormatForPath(path.utf8_string()) == DocumentFormat::Png;
     const SavedArt saved = SaveArtAs(
         path, conversionSettings.outputText,
-        SavedDocumentLook(m_runs->Art().settings.fontProfile, m_artBar->DarkBackground()), m_artBar->Description());
+        picture ? PictureLook(made.fontProfile, made.target.profile, m_artBar->DarkBackground())
+                : SavedDocumentLook(made.fontProfile, m_artBar->DarkBackground()),
+        m_artBar->Description());
     StatusBar1->SetStatusText(saved.status, 0);
     if (!saved.saved)
         ShowErrorMessage(saved.status, _("Save As"));
@@ -654,9 +659,11 @@ void KrevoImgFrame::OnCopyPicture()
         StatusBar1->SetStatusText(NoArtYetText(), 0);
         return;
     }
-    const std::string png = DocumentBytes(
-        conversionSettings.outputText, DocumentFormat::Png,
-        SavedDocumentLook(m_runs->Art().settings.fontProfile, m_artBar->DarkBackground()), m_artBar->Description());
+    const RunSettings& made = m_runs->Art().settings;
+    const std::string png =
+        DocumentBytes(conversionSettings.outputText, DocumentFormat::Png,
+                      PictureLook(made.fontProfile, made.target.profile, m_artBar->DarkBackground()),
+                      m_artBar->Description());
     if (png.empty()) {
         StatusBar1->SetStatusText(_("The art is too wide to be drawn as a picture: nothing was copied."), 0);
         return;

@@ -27,8 +27,9 @@ struct Scene {
     }
 };
 
-// Each place's line height: the picture is that many pixels a line of the text, and the
-// margins; its width lies between the margins and the widest picture.
+// Each place's line height (the art as drawn is fitted to no font, but seen in the place's):
+// the picture is that many pixels a line of the text, and the margins; its width lies
+// between the margins and the widest picture.
 TEST(PictureOutput, PngHasTheArtsLinesInThePlacesLineHeight)
 {
     Scene scene;
@@ -50,9 +51,11 @@ TEST(PictureOutput, PngHasTheArtsLinesInThePlacesLineHeight)
         }
         text.push_back(scene.picture);
         png.push_back(scene.picture);
-        ASSERT_EQ(RunProgram(text).exitCode, 0);
+        // A line too long for the place (exit 3) is written all the same.
+        const int exitCode = RunProgram(text).exitCode;
+        ASSERT_TRUE(exitCode == 0 || exitCode == 3);
         const ProcessResult r = RunProgram(png);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.exitCode, exitCode) << r.err;
         const std::string bytes = ReadBytes(scene.dir / "art.png");
         ASSERT_TRUE(krevo_test::HasPngSignature(bytes));
         const krevo_test::PngSize size = krevo_test::HeaderSize(bytes);
@@ -67,7 +70,7 @@ TEST(PictureOutput, PngHasTheArtsLinesInThePlacesLineHeight)
         out.insert(out.end(), c.args.begin(), c.args.end());
         out.push_back(scene.picture);
         const ProcessResult toOut = RunProgram(out);
-        ASSERT_EQ(toOut.exitCode, 0) << toOut.err;
+        ASSERT_EQ(toOut.exitCode, exitCode) << toOut.err;
         EXPECT_EQ(toOut.out, bytes);
     }
     EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"art.png", "art.txt", "picture.png"}));
