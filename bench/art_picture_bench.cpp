@@ -1,5 +1,5 @@
 // What writing the art as a PNG picture costs: the art of a 16 MP photo (4896 x 3264) read
-// as Photo, at the picture's own size and at 960 columns (a drawing of about 16 MP), drawn
+// as Photo, at the picture's own size and at 1185 columns (a drawing of about 16 MP), drawn
 // band by band and encoded; beside it, for the large art, the preview's drawing of the whole
 // picture at once. Time per picture, the picture's size, and how far the drawing raised the
 // process's peak memory (the art is made in a child process, so that the conversion's own
@@ -82,7 +82,7 @@ std::vector<std::string> ArtLines(int columns)
 const std::vector<std::string>& Lines(int columns)
 {
     static const std::vector<std::string> own = ArtLines(kNoSize);
-    static const std::vector<std::string> large = ArtLines(960);
+    static const std::vector<std::string> large = ArtLines(1185);
     return columns == kNoSize ? own : large;
 }
 
@@ -123,11 +123,11 @@ void BM_PngInBands(benchmark::State& state)
     }
     SetSizeCounters(state, lines, bytes, peakBefore);
 }
-BENCHMARK(BM_PngInBands)->Arg(kNoSize)->Arg(960)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PngInBands)->Arg(kNoSize)->Arg(1185)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_WholeDrawing(benchmark::State& state)
 {
-    const std::vector<std::string>& lines = Lines(960);
+    const std::vector<std::string>& lines = Lines(1185);
     const double peakBefore = PeakMegabytes();
     size_t bytes = 0;
     for (auto _ : state) {

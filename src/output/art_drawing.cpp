@@ -9,7 +9,6 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
-#include "output/art_painting.h"
 
 namespace {
 
@@ -84,17 +83,6 @@ size_t BaseCharacters(const std::string& line)
 }
 
 } // namespace
-
-void DrawLikeABrowser(PangoContext* context)
-{
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-}
 
 std::vector<std::string> BodyLines(std::string_view body)
 {

@@ -7,7 +7,6 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
-#include "output/art_drawing.h"
 
 namespace {
 
@@ -36,6 +35,17 @@ void SetColour(cairo_t* cr, uint32_t rgb)
 constexpr int kInkSpread = 2;
 
 } // namespace
+
+void DrawLikeABrowser(PangoContext* context)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
 
 struct ArtPainter::Parts {
     const FontProfileSetting* place = nullptr;

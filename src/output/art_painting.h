@@ -12,6 +12,11 @@
 #include "output/html_document.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
+
+// Sets `context` to draw text as browsers do on Linux: greyscale antialiasing, slight
+// hinting, advances and glyph positions not rounded to whole pixels.
+void DrawLikeABrowser(PangoContext* context);
 
 class ArtPainter {
 public:
