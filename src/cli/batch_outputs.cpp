@@ -38,6 +38,8 @@ std::string BatchExtension(const CliOptions& options)
         return "html";
     case DocumentFormat::Text:
         return "txt";
+    case DocumentFormat::Png:
+        return "png";
     }
     return "html";
 }

@@ -23,6 +23,8 @@
 #include "engine/fitting_columns.h"
 #include "engine/grid_size.h"
 #include "engine/paste_target.h"
+#include "output/art_description.h"
+#include "output/art_picture.h"
 #include "output/html_document.h"
 #include "output/html_document_body.h"
 #include "status/status_text.h"
@@ -123,6 +125,33 @@ private:
     std::thread m_thread;
 };
 
+// Draws the art whose body is `body` as a PNG picture into `file`, or onto standard output
+// when there is no file. The problem in one line, or an empty string.
+std::string WritePicture(const wxString& body, const DocumentLook& look, const std::string& description,
+                         ReplacingFile* file, CliStreams& io)
+{
+    const ArtPictureOptions options{description};
+    if (file != nullptr) {
+        const std::string problem = WriteArtPicture(
+            body, look, options, [file](const char* data, size_t size) { return file->Write(data, size); });
+        if (!problem.empty())
+            return file->Error().empty() ? problem : file->Error();
+        return file->Commit() ? std::string() : file->Error();
+    }
+    errno = 0;
+    const std::string problem = WriteArtPicture(body, look, options, [&io](const char* data, size_t size) {
+        io.out.write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(io.out);
+    });
+    io.out.flush();
+    if (problem.empty() && io.out)
+        return std::string();
+    const int error = errno;
+    return io.out ? problem
+                  : std::string("cannot write standard output") + (error != 0 ? ": " : "") +
+                        (error != 0 ? std::strerror(error) : "");
+}
+
 void ReportLibraryAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
                             const wxString& msg)
 {
@@ -171,6 +200,9 @@ int RunCli(const CliOptions& options, CliStreams& io)
         return Report(io, file.Error(), kExitInputOutput);
 
     const DocumentFormat format = options.box > 0 ? DocumentFormat::Text : ChosenFormat(options, io.outIsTerminal);
+    if (format == DocumentFormat::Png && toStandardOutput && io.outIsTerminal)
+        return Report(io, "--format png: a picture is not written to a terminal; name a file with --output",
+                      kExitUsage);
     CliObserver observer(options, format, io, started);
     const int workerThreads = options.workerThreads > 0 ? options.workerThreads : AllCores();
     // Made in place: the result holds the whole text, which wxString copies rather than moves.
@@ -211,17 +243,26 @@ int RunCli(const CliOptions& options, CliStreams& io)
     std::string start, end;
     std::string_view body;
     if (options.box > 0) {
-        whole = DocumentBytes(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text);
+        whole = DocumentBytes(boxes.BoxText(static_cast<size_t>(options.box - 1)), DocumentFormat::Text,
+                              DocumentLook::Light, options.description);
         pieces = {whole};
     } else if (observer.BodyBytes(result.text, body)) {
-        start = HtmlDocumentStartUtf8(kPreviewFontSize, look);
-        end = HtmlDocumentEndUtf8(kPreviewFontSize, look);
+        start = DescribedPageStart(HtmlDocumentStartUtf8(kPreviewFontSize, look), options.description);
+        end = DescribedPageEnd(HtmlDocumentEndUtf8(kPreviewFontSize, look), options.description);
         pieces = {start, body, end};
-    } else {
-        whole = DocumentBytes(result.text, format, look);
+    } else if (format != DocumentFormat::Png) {
+        whole = DocumentBytes(result.text, format, look, options.description);
         pieces = {whole};
     }
-    if (toStandardOutput) {
+    if (format == DocumentFormat::Png) {
+        const DocumentLook pictureLook =
+            PictureLook(options.settings.fontProfile, options.settings.target.profile,
+                        options.dark.value_or(options.settings.target.darkByDefault));
+        const std::string problem =
+            WritePicture(result.text, pictureLook, options.description, toStandardOutput ? nullptr : &file, io);
+        if (!problem.empty())
+            return Report(io, problem, kExitInputOutput);
+    } else if (toStandardOutput) {
         errno = 0;
         for (const std::string_view piece : pieces)
             io.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

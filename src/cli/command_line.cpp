@@ -66,6 +66,7 @@ struct FormatChoice {
 const FormatChoice kFormatChoices[] = {
     {"html", DocumentFormat::Html, "the XHTML document the window shows"},
     {"text", DocumentFormat::Text, "the text art alone, one line per row"},
+    {"png", DocumentFormat::Png, "the art drawn as a PNG picture, as the paste target shows it"},
 };
 
 std::string FormatHelp()
@@ -180,6 +181,10 @@ std::vector<OptionEntry> OptionEntries()
              Fail(option + ": " + Quoted(value) + " is not a format (expected " + Joined(FormatNames(), ", ", " or ") +
                   ")");
          }},
+        {0, "--alt", "TEXT",
+         "a description of the art for those who cannot see it: the document's label\n"
+         "and text, the text's last line, the picture's Description",
+         [](CliOptions& o, const std::string&, const std::string& value) { o.description = value; }},
         {0, "--tint", "N",
          "number of Krevos (tint), " + RangeText(kTintRange) +
              " as the slider\n(default: the window's start-up setting)",

@@ -30,11 +30,13 @@ struct CliOptions {
     std::optional<bool> dark;
     // --fit-font none: Photo and Black and white fitted on the grid alone, in no font.
     bool noFontFit = false;
+    // --alt: the art's description, for the page, the text and the picture; empty: none.
+    std::string description;
     bool quiet = false;
 };
 
 // The format to write: the one asked for, else the output file's extension decides
-// (.txt: text; .html, .htm, .xhtml: the document), else text when standard output is a
+// (.txt: text; .html, .htm, .xhtml: the document; .png: the picture), else text when standard output is a
 // terminal, else the document.
 DocumentFormat ChosenFormat(const CliOptions& options, bool outputIsTerminal);
 

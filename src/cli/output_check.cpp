@@ -28,11 +28,19 @@ std::string OutputProblem(const CliOptions& options)
     const std::string named = "--output: '" + ShownName(options.outputPath) + "' ";
     if (OutputIsThePicture(options))
         return named + "is the picture being converted; the art would replace it: choose another name";
-    // Only text and the XHTML document are written: under a picture's name the document
-    // would be a file that no picture viewer opens, and could be taken for a picture.
-    if (const PictureFormatEntry* picture = FormatOfExtension(FileNameExtension(options.outputPath)))
+    // The art is written as text, as the XHTML document or as a PNG picture: under another
+    // picture format's name the file would be one that no picture viewer opens, and could be
+    // taken for a picture.
+    const std::string extension = FileNameExtension(options.outputPath);
+    if (FormatForPath(options.outputPath) == DocumentFormat::Png) {
+        if (options.box > 0 || (options.format && *options.format != DocumentFormat::Png))
+            return named + "is named as a PNG picture, but " + (options.box > 0 ? "--box" : "--format") +
+                   " asks for text or an XHTML document; name the file .txt or .html";
+        return std::string();
+    }
+    if (const PictureFormatEntry* picture = FormatOfExtension(extension))
         return named + "is named as " + picture->NameWithArticle() +
-               " picture, but the art is written as text or as an XHTML document, not as a picture; "
-               "name the file .txt or .html";
+               " picture, but the art is written as text, as an XHTML document or as a PNG picture; "
+               "name the file .txt, .html or .png";
     return std::string();
 }

@@ -9,6 +9,7 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
+
 namespace {
 
 template <typename T, void (*Release)(T*)>
@@ -19,20 +20,8 @@ struct Releaser {
             Release(p);
     }
 };
-void ReleaseObject(void* object)
-{
-    g_object_unref(object);
-}
-template <typename T>
-using GObjectHandle = std::unique_ptr<T, Releaser<void, ReleaseObject>>;
 using SurfaceHandle = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo_surface_destroy>>;
 using ContextHandle = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
-using FontHandle = std::unique_ptr<PangoFontDescription, Releaser<PangoFontDescription, pango_font_description_free>>;
-
-void SetColour(cairo_t* cr, uint32_t rgb)
-{
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
 
 // The character reference at the start of `text` ("&amp;", "&#160;", "&#xA0;"), appended to
 // `out`; returns its length, or 0 when `text` starts with no reference known here.
@@ -95,17 +84,6 @@ size_t BaseCharacters(const std::string& line)
 
 } // namespace
 
-void DrawLikeABrowser(PangoContext* context)
-{
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-}
-
 std::vector<std::string> BodyLines(std::string_view body)
 {
     std::vector<std::string> lines(1);
@@ -155,56 +133,18 @@ std::optional<DrawnArt> DrawArt(const std::vector<std::string>& lines, const Doc
         kMostDrawnPixels)
         return std::nullopt;
 
-    // A font map of its own: drawings may be made on several threads at once.
-    GObjectHandle<PangoFontMap> fontMap(pango_cairo_font_map_new());
-    GObjectHandle<PangoContext> context(pango_font_map_create_context(fontMap.get()));
-    DrawLikeABrowser(context.get());
-
-    // The place's font, then the preview's own for a machine without it.
-    FontHandle font(pango_font_description_new());
-    const std::string families = std::string(place.family) + ",DejaVu Sans";
-    pango_font_description_set_family(font.get(), families.c_str());
-    pango_font_description_set_absolute_size(font.get(), place.sizePx * PANGO_SCALE);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context.get(), font.get(), nullptr);
-    const double ascent = std::round(pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE));
-    const double descent = std::round(pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE));
-    pango_font_metrics_unref(metrics);
-    // CSS shares the line box's extra height (the leading) above and below the text.
-    const double baseline = std::floor((place.lineHeightPx - (ascent + descent)) / 2) + ascent;
-
-    std::vector<GObjectHandle<PangoLayout>> layouts;
-    layouts.reserve(lines.size());
-    int widest = 0;
-    for (const std::string& line : lines) {
-        layouts.emplace_back(pango_layout_new(context.get()));
-        PangoLayout* layout = layouts.back().get();
-        pango_layout_set_font_description(layout, font.get());
-        pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
-        int width = 0;
-        pango_layout_get_size(layout, &width, nullptr);
-        widest = std::max(widest, width);
-    }
+    ArtPainter painter(look);
     DrawnArt art;
-    art.width = static_cast<int>(std::ceil(widest / double(PANGO_SCALE))) + 2 * kDrawingMargin;
+    art.width = painter.Measure(lines, true) + 2 * kDrawingMargin;
     art.height = static_cast<int>(gridHeight) + 2 * kDrawingMargin;
     if (static_cast<long long>(art.width) * art.height > kMostDrawnPixels)
         return std::nullopt;
 
-    const PageColours colours = ColoursOf(look);
     SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, art.width, art.height));
     {
         ContextHandle cr(cairo_create(surface.get()));
-        SetColour(cr.get(), colours.ground);
-        cairo_paint(cr.get());
-        SetColour(cr.get(), colours.text);
-        for (size_t i = 0; i < layouts.size(); ++i) {
-            PangoLayout* layout = layouts[i].get();
-            const double top = kDrawingMargin + static_cast<double>(i) * place.lineHeightPx;
-            cairo_move_to(cr.get(), kDrawingMargin,
-                          top + baseline - pango_layout_get_baseline(layout) / double(PANGO_SCALE));
-            pango_cairo_show_layout(cr.get(), layout);
-        }
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        painter.PaintGround(cr.get());
+        if (!painter.Draw(cr.get(), lines, 0, lines.size(), kDrawingMargin, kDrawingMargin))
             return std::nullopt;
     }
     if (cairo_surface_write_to_png_stream(surface.get(), AppendPng, &art.png) != CAIRO_STATUS_SUCCESS)

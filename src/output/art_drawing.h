@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/art_painting.h"
 #include "output/html_document.h"
 
 // The most pixels a drawing may have; larger art is shown as text.
@@ -24,11 +25,6 @@ struct DrawnArt {
     int width = 0;
     int height = 0;
 };
-
-typedef struct _PangoContext PangoContext;
-// Sets `context` to draw text as browsers do on Linux: greyscale antialiasing, slight
-// hinting, advances and glyph positions not rounded to whole pixels.
-void DrawLikeABrowser(PangoContext* context);
 
 // The lines of a document body (UTF-8): split at each "<br/>", any other markup left out and
 // the character references written by the document turned back into characters.

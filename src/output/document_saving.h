@@ -8,9 +8,11 @@
 
 #include "output/html_document.h"
 
-// Writes the document body `body` to `path` as plain text or as the XHTML document, by the
-// name's extension (see FormatForPath), through a temporary file beside it that is renamed
-// over the path at the end. Returns an empty string when the file was written, or what
-// went wrong: a name without a known extension, or the file system's reason. The document
-// has the look `look`.
-std::string SaveDocument(const std::string& path, const wxString& body, const DocumentLook& look = DocumentLook::Light);
+// Writes the document body `body` to `path` as plain text, as the XHTML document or as the
+// PNG picture, by the name's extension (see FormatForPath), through a temporary file beside
+// it that is renamed over the path at the end. Returns an empty string when the file was
+// written, or what went wrong: a name without a known extension, the picture's problem, or
+// the file system's reason. The document has the look `look` and the `description` (see
+// DocumentBytes).
+std::string SaveDocument(const std::string& path, const wxString& body, const DocumentLook& look = DocumentLook::Light,
+                         const std::string& description = std::string());

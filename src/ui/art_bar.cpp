@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
 
 #include "engine/paste_target.h"
@@ -94,7 +95,17 @@ void ArtBar::CreateControls()
     m_copy->SetToolTip(_("Put the art, or the box chosen, on the clipboard as plain text (Ctrl+Shift+C)"));
     m_save = new wxButton(this, wxID_ANY, _("Save As..."), at, size, wxBU_EXACTFIT, wxDefaultValidator,
                           "ID_BUTTONSAVE");
-    m_save->SetToolTip(_("Write the art to a text file (.txt) or a document (.xhtml, .html) (Ctrl+S)"));
+    m_save->SetToolTip(_("Write the art to a text file (.txt), a document (.xhtml, .html) or a picture (.png) "
+                         "(Ctrl+S)"));
+    auto* descriptionGroup = new wxBoxSizer(wxHORIZONTAL);
+    auto* descriptionLabel =
+        new wxStaticText(this, wxID_ANY, _("Description:"), at, size, 0, "ID_STATICTEXTDESCRIPTION");
+    m_description = new wxTextCtrl(this, wxID_ANY, wxString(), at, wxSize(220, -1), 0, wxDefaultValidator,
+                                   "ID_TEXTCTRLDESCRIPTION");
+    m_description->SetToolTip(_("What the art shows, for those who cannot see it: the saved page and picture "
+                                "carry it, and Copy adds it when Edit > Add description when copying is ticked"));
+    descriptionGroup->Add(descriptionLabel, 0, centre | wxRIGHT, 6);
+    descriptionGroup->Add(m_description, 0, centre);
     // The advice when a line is longer than the place takes, and its button.
     m_advice = new wxStaticText(this, wxID_ANY, wxString(), at, size, 0, "ID_STATICTEXTADVICE");
     m_advice->SetForegroundColour(wxColour(160, 40, 0));
@@ -128,6 +139,8 @@ void ArtBar::CreateControls()
     bar->Add(boxGroup, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     bar->Add(buttons, 0, centre | wxALL, kArtBarMargin);
+    bar->AddSpacer(kArtBarGroupGap);
+    bar->Add(descriptionGroup, 0, centre | wxALL, kArtBarMargin);
     bar->AddSpacer(kArtBarGroupGap);
     auto* advice = new wxBoxSizer(wxHORIZONTAL);
     advice->Add(m_advice, 0, centre | wxRIGHT, 6);
@@ -239,6 +252,16 @@ long ArtBar::ChosenBox() const
 bool ArtBar::DarkBackground() const
 {
     return m_dark->GetValue();
+}
+
+std::string ArtBar::Description() const
+{
+    return m_description->GetValue().utf8_string();
+}
+
+void ArtBar::SetDescription(const wxString& description)
+{
+    m_description->ChangeValue(description);
 }
 
 void ArtBar::LayOut()

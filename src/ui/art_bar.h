@@ -1,11 +1,13 @@
 // The art bar, a pane below the preview: the Paste into group (where the art is pasted,
 // which groups its lines into boxes that fit there, and a number of characters for
-// Custom), Dark background for the preview, the box that Copy takes, Copy and Save As, and
-// the offer of the widest art that fits when a line does not. Its groups wrap onto more
+// Custom), Dark background for the preview, the box that Copy takes, Copy and Save As, the
+// art's description (for the page, the picture and, when asked, the copied text), and the
+// offer of the widest art that fits when a line does not. Its groups wrap onto more
 // lines when the bar is narrow; it asks for the height they need.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/panel.h>
 
@@ -18,6 +20,7 @@ class wxCheckBox;
 class wxChoice;
 class wxSpinCtrl;
 class wxStaticText;
+class wxTextCtrl;
 
 class ArtBar : public wxPanel {
 public:
@@ -34,6 +37,10 @@ public:
     // The box chosen for Copy: 0 for the whole art.
     long ChosenBox() const;
     bool DarkBackground() const;
+    // The description typed for the art (UTF-8), and putting one there (empty for a new
+    // picture: a description is the picture's own).
+    std::string Description() const;
+    void SetDescription(const wxString& description);
     // The preview's zoom, or that it lays out the art.
     void ShowZoom(const wxString& text);
     // The choice of a place greyed while the lines are split another way.
@@ -78,6 +85,7 @@ private:
     wxButton* m_copy = nullptr;
     wxStaticText* m_zoom = nullptr;
     wxButton* m_save = nullptr;
+    wxTextCtrl* m_description = nullptr;
     wxStaticText* m_advice = nullptr;
     wxButton* m_fit = nullptr;
     size_t m_boxes = 0;

@@ -30,16 +30,30 @@ bool PutTextOnClipboard(const std::string& utf8)
     return set;
 }
 
+bool PutPictureOnClipboard(const std::string& png)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    auto* picture = new wxCustomDataObject(wxDataFormat("image/png"));
+    picture->SetData(png.size(), png.data());
+    const bool set = wxTheClipboard->SetData(picture);
+    wxTheClipboard->Flush();
+    return set;
+}
+
 wxString SaveWildcard()
 {
-    return _("Plain text (*.txt)|*.txt|XHTML document (*.xhtml;*.html;*.htm)|*.xhtml;*.html;*.htm");
+    return _("Plain text (*.txt)|*.txt|XHTML document (*.xhtml;*.html;*.htm)|*.xhtml;*.html;*.htm|"
+             "PNG picture (*.png)|*.png");
 }
 
 wxString PathWithExtension(const wxString& path, int filterIndex)
 {
     if (path.empty() || FormatForPath(path.utf8_string()))
         return path;
-    return path + (filterIndex == 1 ? ".xhtml" : ".txt");
+    const char* const extensions[] = {".txt", ".xhtml", ".png"};
+    return path + extensions[filterIndex >= 0 && filterIndex < 3 ? filterIndex : 0];
 }
 
 SavePlace SuggestedSavePlace(const wxString& picturePath, const wxString& lastSaveFolder)
@@ -66,18 +80,20 @@ wxString AskSavePath(wxWindow* parent, const SavePlace& place)
     return PathWithExtension(dialog.GetPath(), dialog.GetFilterIndex());
 }
 
-SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look)
+SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look,
+                   const std::string& description)
 {
     SavedArt saved;
-    const std::string problem = SaveDocument(path.utf8_string(), body, look);
+    const std::string problem = SaveDocument(path.utf8_string(), body, look, description);
     if (!problem.empty()) {
         saved.status = wxString::Format(_("The art was not saved: %s"), wxString::FromUTF8(problem));
         return saved;
     }
     saved.saved = true;
-    const bool text = FormatForPath(path.utf8_string()) == DocumentFormat::Text;
-    saved.status = text ? wxString::Format(_("Saved as text: %s"), path)
-                        : wxString::Format(_("Saved as a document: %s"), path);
+    const std::optional<DocumentFormat> format = FormatForPath(path.utf8_string());
+    saved.status = format == DocumentFormat::Text  ? wxString::Format(_("Saved as text: %s"), path)
+                   : format == DocumentFormat::Png ? wxString::Format(_("Saved as a picture: %s"), path)
+                                                   : wxString::Format(_("Saved as a document: %s"), path);
     return saved;
 }
 

@@ -20,7 +20,11 @@ std::string ArtText(const wxString& body, const PasteBoxes& boxes, long box);
 // ends where the system allows. False when the clipboard cannot be opened.
 bool PutTextOnClipboard(const std::string& utf8);
 
-// The Save As dialog's file types: plain text first, then the document.
+// Puts the PNG picture `png` on the clipboard as image/png. False when the clipboard cannot
+// be opened.
+bool PutPictureOnClipboard(const std::string& png);
+
+// The Save As dialog's file types: plain text first, then the document, then the picture.
 wxString SaveWildcard();
 // `path` as chosen in the dialog: a name without a known extension gets that of the file
 // type chosen (its index in SaveWildcard()).
@@ -38,14 +42,15 @@ SavePlace SuggestedSavePlace(const wxString& picturePath, const wxString& lastSa
 // the file type chosen), empty when it was cancelled.
 wxString AskSavePath(wxWindow* parent, const SavePlace& place);
 
-// Writes the art whose document body is `body` to `path`, as text or as the document (of
-// the look `look`) by the name's extension. `status` says where it went or, when `saved` is false, what went
-// wrong.
+// Writes the art whose document body is `body` to `path`, as text, as the document or as
+// the picture (of the look `look`, with the `description` when there is one) by the name's
+// extension. `status` says where it went or, when `saved` is false, what went wrong.
 struct SavedArt {
     bool saved = false;
     wxString status;
 };
-SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look);
+SavedArt SaveArtAs(const wxString& path, const wxString& body, const DocumentLook& look,
+                   const std::string& description = std::string());
 
 // What the status bar says after Copy put `utf8` on the clipboard: the box chosen (0: the
 // whole art) of `boxes`, and the characters copied.

@@ -20,6 +20,9 @@
 #include <wx/webview.h>
 
 #include "engine/reading_preview.h"
+#include "output/art_description.h"
+#include "output/art_picture.h"
+#include "output/document_format.h"
 #include "output/show_html_document.h"
 #include "output/web_control.h"
 #include "ui/art_bar.h"
@@ -260,6 +263,8 @@ void KrevoImgFrame::BindHandlers()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowGuide(this); }, kGuideMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(this); }, wxID_ABOUT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCopy(); }, kCopyMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCopyPicture(); }, kCopyPictureMenuId);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_opener->RecentFiles().GetCount() > 0); },
          kRecentMenuId);
     Bind(wxEVT_CLOSE_WINDOW, &KrevoImgFrame::OnClose, this);
@@ -614,7 +619,9 @@ std::string KrevoImgFrame::ChosenArtText() const
 
 void KrevoImgFrame::CopyArt()
 {
-    const std::string text = ChosenArtText();
+    std::string text = ChosenArtText();
+    if (GetMenuBar()->IsChecked(kAddDescriptionMenuId))
+        text = TextWithDescription(std::move(text), m_artBar->Description());
     if (!PutTextOnClipboard(text)) {
         StatusBar1->SetStatusText(_("The clipboard could not be opened: nothing was copied."), 0);
         return;
@@ -624,9 +631,13 @@ void KrevoImgFrame::CopyArt()
 
 bool KrevoImgFrame::SaveArt(const wxString& path)
 {
+    const RunSettings& made = m_runs->Art().settings;
+    const bool picture = FormatForPath(path.utf8_string()) == DocumentFormat::Png;
     const SavedArt saved = SaveArtAs(
         path, conversionSettings.outputText,
-        SavedDocumentLook(m_runs->Art().settings.fontProfile, m_artBar->DarkBackground()));
+        picture ? PictureLook(made.fontProfile, made.target.profile, m_artBar->DarkBackground())
+                : SavedDocumentLook(made.fontProfile, m_artBar->DarkBackground()),
+        m_artBar->Description());
     StatusBar1->SetStatusText(saved.status, 0);
     if (!saved.saved)
         ShowErrorMessage(saved.status, _("Save As"));
@@ -645,6 +656,26 @@ void KrevoImgFrame::OnCopy()
         return;
     }
     CopyArt();
+}
+
+void KrevoImgFrame::OnCopyPicture()
+{
+    if (!m_runs->Art().made || m_runs->IsConverting()) {
+        StatusBar1->SetStatusText(NoArtYetText(), 0);
+        return;
+    }
+    const RunSettings& made = m_runs->Art().settings;
+    const std::string png =
+        DocumentBytes(conversionSettings.outputText, DocumentFormat::Png,
+                      PictureLook(made.fontProfile, made.target.profile, m_artBar->DarkBackground()),
+                      m_artBar->Description());
+    if (png.empty()) {
+        StatusBar1->SetStatusText(_("The art is too wide to be drawn as a picture: nothing was copied."), 0);
+        return;
+    }
+    StatusBar1->SetStatusText(PutPictureOnClipboard(png) ? _("The art is copied as a picture.")
+                                                         : _("The clipboard could not be opened: nothing was copied."),
+                              0);
 }
 
 void KrevoImgFrame::OnSaveAs()
@@ -709,6 +740,8 @@ void KrevoImgFrame::KeepPicture(const wxImage& picture, const wxImage& viewCopy,
 {
     m_picture = picture;
     m_picturePath.clear();
+    // A description is the picture's own.
+    m_artBar->SetDescription(wxString());
     PictureReplaced();
     m_viewPicture = viewCopy;
     m_pictureWarning.clear();

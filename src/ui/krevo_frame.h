@@ -136,10 +136,12 @@ private:
     void ShowArtDocument(const wxString& body);
     void ShowKeptArt();
     void OnCopy();
+    void OnCopyPicture();
     void OnSaveAs();
-    // Puts ChosenArtText() on the clipboard and says so in the status bar.
+    // Puts ChosenArtText() on the clipboard (with the description as its last line when Edit
+    // asks for it) and says so in the status bar.
     void CopyArt();
-    // Writes the art to `path` as text or as the document, by the name's extension, and
+    // Writes the art to `path` as text, the document or the picture, by the name's extension, and
     // says in the status bar where it went or what went wrong; false when it was not saved.
     bool SaveArt(const wxString& path);
 

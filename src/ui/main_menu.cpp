@@ -9,6 +9,9 @@ const int kRecentMenuId = wxNewId();
 const int kResetMenuId = wxNewId();
 const int kFitMenuId = wxNewId();
 const int kGuideMenuId = wxNewId();
+const int kCopyMenuId = wxNewId();
+const int kCopyPictureMenuId = wxNewId();
+const int kAddDescriptionMenuId = wxNewId();
 
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
 {
@@ -21,6 +24,13 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
     file->Append(wxID_PASTE, _("&Paste\tCtrl+V"), _("Open the picture or the file on the clipboard"));
     file->AppendSeparator();
     file->Append(wxID_EXIT, _("&Quit\tCtrl+Q"));
+    // Copy's key is the window's own (see KrevoImgFrame::BindKeys): named here, not bound twice.
+    auto* edit = new wxMenu;
+    edit->Append(kCopyMenuId, _("&Copy  (Ctrl+Shift+C)"), _("Put the art, or the box chosen, on the clipboard as text"));
+    edit->Append(kCopyPictureMenuId, _("Copy as &picture"), _("Put the art on the clipboard as a picture, as it will be seen"));
+    edit->AppendSeparator();
+    edit->AppendCheckItem(kAddDescriptionMenuId, _("Add &description when copying"),
+                          _("Copy adds the art's description as its last line"));
     auto* settings = new wxMenu;
     settings->Append(kResetMenuId, _("&Reset to defaults"), _("Put every setting back as at the first start"));
 
@@ -33,6 +43,7 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
 
     auto* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
+    bar->Append(edit, _("&Edit"));
     bar->Append(view, _("&View"));
     bar->Append(settings, _("&Settings"));
     auto* help = new wxMenu;

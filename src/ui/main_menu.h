@@ -1,4 +1,5 @@
-// The main window's menu bar: File (Open..., Open Recent, Paste, Quit), View (Fit to Pane,
+// The main window's menu bar: File (Open..., Open Recent, Paste, Quit), Edit (Copy, Copy as
+// picture, Add description when copying), View (Fit to Pane,
 // Actual Size, Zoom In, Zoom Out), Settings (Reset to defaults) and Help (Guide, About),
 // with their keys. Open, Paste, Quit, the zooms and About use the library's ids.
 #pragma once
@@ -11,6 +12,9 @@ extern const int kRecentMenuId;
 extern const int kResetMenuId;
 extern const int kFitMenuId;
 extern const int kGuideMenuId;
+extern const int kCopyMenuId;
+extern const int kCopyPictureMenuId;
+extern const int kAddDescriptionMenuId; // a check item, off at the start
 
 // The menu bar, with `recent` listed under Open Recent.
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent);

@@ -58,7 +58,10 @@ TEST(Batch, ABadPictureIsNamedAndTheOthersAreWrittenAsAlone)
     const struct {
         std::vector<std::string> options;
         const char* extension;
-    } cases[] = {{{}, ".html"}, {{"--format", "text"}, ".txt"}, {{"--format", "html", "--photo"}, ".html"}};
+    } cases[] = {{{}, ".html"},
+                 {{"--format", "text"}, ".txt"},
+                 {{"--format", "html", "--photo"}, ".html"},
+                 {{"--format", "png"}, ".png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string folder = dir / "out";

@@ -263,8 +263,9 @@ TEST(OutputPath, ThePictureItselfIsRefusedAndKept)
     EXPECT_EQ(RunProgram({"-q", "-o", scene.output, scene.picture}).exitCode, 0);
 }
 
-// Only text and the XHTML document are written: an output named as a picture is refused
-// before anything is written, whatever its case; other names are written as before.
+// Text and the XHTML document are not written under a picture's name (PNG pictures are
+// written only as pictures): such an output is refused before anything is written, whatever
+// its case; other names are written as before.
 TEST(OutputPath, PictureNamesAreRefusedAndOtherNamesWritten)
 {
     Scene scene;

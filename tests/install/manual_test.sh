@@ -30,7 +30,7 @@ complete_words() {
 }
 [[ $(complete_words --ta) == --target ]] || fail "--ta completes to '$(complete_words --ta)'"
 [[ $(complete_words --target tw) == twitch ]] || fail "--target tw completes to '$(complete_words --target tw)'"
-[[ $(complete_words --format =) == $'html\ntext' ]] || fail "--format= completes to '$(complete_words --format =)'"
+[[ $(complete_words --format =) == $'html\ntext\npng' ]] || fail "--format= completes to '$(complete_words --format =)'"
 touch "$work/picture.png"
 [[ $(cd "$work" && complete_words -q pic) == picture.png ]] || fail "a picture name is not completed"
 echo "manual pages and completion in $prefix work"

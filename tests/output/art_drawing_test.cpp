@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include "output/art_drawing.h"
+#include "output/output_test_support.h"
 
 namespace {
 
@@ -52,21 +52,12 @@ TEST(BodyLines, SplitAtLineBreaksWithoutMarkupAndWithCharacters)
     }
 }
 
-// Makes the places' fonts unpacked in the build tree (the fetch_fonts test) known to the
-// process's fontconfig, which every drawing's font map reads.
-bool AddPlaceFonts()
-{
-    const char* build = std::getenv("KREVO_BUILD_DIR");
-    const std::string dir = std::string(build ? build : ".") + "/fonts/fonts";
-    return FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str())) == FcTrue;
-}
-
 // In Noto Sans (Discord's) a stack of grave tone marks grows upward by the font's
 // mark-to-mark anchors: drawn, four reach well above one, where the web view would put all
 // four on the spot of the first.
 TEST(ArtDrawing, MarksStackAsTheFontsAnchorsPlaceThem)
 {
-    ASSERT_TRUE(AddPlaceFonts()) << "the fonts are unpacked by the fetch_fonts test (run through ctest)";
+    ASSERT_TRUE(krevo_test::AddPlaceFonts()) << "the fonts are unpacked by the fetch_fonts test (run through ctest)";
     const DocumentLook look = DocumentLook::Preview.In(FontProfileId::Discord);
     const std::optional<DrawnArt> one = DrawArt({".\xCD\x80"}, look);
     const std::optional<DrawnArt> four = DrawArt({".\xCD\x80\xCD\x80\xCD\x80\xCD\x80"}, look);

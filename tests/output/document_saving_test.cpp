@@ -51,7 +51,7 @@ TEST(DocumentSavingTest, ProblemsAreToldAndLeaveTheOldFile)
         std::string path;
         const char* mentioned;
     } cases[] = {
-        {(dir.Path() + "/art.png").utf8_string(), ".txt"},
+        {(dir.Path() + "/art.jpg").utf8_string(), ".txt"},
         {(dir.Path() + "/art").utf8_string(), ".txt"},
         {(dir.Path() + "/missing/art.txt").utf8_string(), "missing/art.txt"},
         {(dir.Path() + "/folder.txt").utf8_string(), "folder.txt"},

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -63,6 +64,13 @@ std::string ReadFileBytes(const wxString& path)
     if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size())
         return std::string();
     return bytes;
+}
+
+bool AddPlaceFonts()
+{
+    const char* build = std::getenv("KREVO_BUILD_DIR");
+    const std::string dir = std::string(build ? build : ".") + "/fonts/fonts";
+    return FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str())) == FcTrue;
 }
 
 } // namespace krevo_test

@@ -35,6 +35,10 @@ private:
     bool m_hadTmpDir = false;
 };
 
+// Makes the places' fonts unpacked in the build tree (the fetch_fonts test) known to the
+// process's fontconfig, which every drawing's font map reads.
+bool AddPlaceFonts();
+
 // Whole content of a file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const wxString& path);
 
