@@ -8,6 +8,7 @@
 #include "engine/image_preparation.h"
 #include "engine/line_assembly.h"
 #include "engine/parallel_rows.h"
+#include "engine/picture_frame.h"
 #include "engine/progress_ticker.h"
 #include "common/row_feed.h"
 
@@ -109,8 +110,8 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     state.cellTally = CellTally();
     state.solidCellCacheStale = true;
     state.outputText.clear();
-    // A size the picture cannot be scaled to is refused before the run (ScaledSizeProblem).
-    if (!source.IsOk() || !ScaledSizeProblem(source.GetWidth(), source.GetHeight(), options).empty()) {
+    // A size the picture cannot be scaled to is refused before the run (FramedSizeProblem).
+    if (!source.IsOk() || !FramedSizeProblem(source, options).empty()) {
         host.ShowDocument(state.outputText);
         return;
     }
@@ -121,17 +122,19 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     // whole picture, rows handed out in parallel.
     const bool readsWholePicture =
         (options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold) ||
-        options.columns != kNoSize || options.rows != kNoSize;
+        options.columns != kNoSize || options.rows != kNoSize || !options.frame.IsNone();
     if (arriving && (!parallel || options.blur || readsWholePicture || source.HasAlpha() || source.HasMask())) {
         if (!arriving->WaitForAll())
             return;
         arriving = nullptr;
     }
 
+    // Cropped, turned and mirrored once the whole picture is there (no copy without a frame).
+    const wxImage framed = FramedPicture(source, options.frame);
     // Auto's ground is chosen by the picture's own ink, before the white border joins it.
     const TransparentGround ground =
-        options.ground == TransparentGround::Auto ? GroundFor(source) : options.ground;
-    WorkingPicture working = ChooseWorkingPicture(ScaleForGrid(source, options), options.border, options.blur);
+        options.ground == TransparentGround::Auto ? GroundFor(framed) : options.ground;
+    WorkingPicture working = ChooseWorkingPicture(ScaleForGrid(framed, options), options.border, options.blur);
     const int margin = working.margin;
     host.OnRunStarted(static_cast<int64_t>(working.image.GetWidth() + 2 * margin) *
                       (working.image.GetHeight() + margin));

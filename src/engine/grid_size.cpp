@@ -67,6 +67,12 @@ wxString ScaledSizeProblem(int width, int height, const PictureSettings& setting
                             size.GetWidth(), size.GetHeight(), static_cast<int>(kMaxScaledPixels / 1000000));
 }
 
+wxString FramedSizeProblem(const wxImage& picture, const PictureSettings& settings)
+{
+    const wxSize framed = FramedSize(picture.GetWidth(), picture.GetHeight(), settings.frame);
+    return ScaledSizeProblem(framed.GetWidth(), framed.GetHeight(), settings);
+}
+
 wxImage ScaleForGrid(const wxImage& picture, const PictureSettings& settings)
 {
     if (!picture.IsOk())

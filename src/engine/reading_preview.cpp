@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/image_preparation.h"
+#include "engine/picture_frame.h"
 #include "engine/tone.h"
 
 namespace {
@@ -21,8 +22,11 @@ wxImage Opaque(const wxImage& picture, TransparentGround ground)
 
 } // namespace
 
-wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
+wxImage ReadingPreview(const wxImage& whole, const PictureSettings& settings)
 {
+    PictureFrame turns = settings.frame;
+    turns.crop = wxRect();
+    const wxImage picture = FramedPicture(whole, turns);
     if (!picture.IsOk() || settings.reading == PictureReading::AsDrawn)
         return picture;
     wxImage preview = Opaque(picture, settings.ground);
@@ -36,8 +40,12 @@ wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings)
         }
         return preview;
     }
-    const int32_t limit = settings.threshold == kAutomaticThreshold ? AutomaticLuminanceLimit(preview)
-                                                                     : LuminanceLimitForPercent(settings.threshold);
+    // The run takes the automatic threshold from the cropped part alone.
+    const bool cropped = !settings.frame.crop.IsEmpty();
+    const int32_t limit =
+        settings.threshold != kAutomaticThreshold ? LuminanceLimitForPercent(settings.threshold)
+        : cropped ? AutomaticLuminanceLimit(Opaque(FramedPicture(whole, settings.frame), settings.ground))
+                  : AutomaticLuminanceLimit(preview);
     for (size_t i = 0; i < count; ++i, rgb += 3) {
         const bool black = (LuminanceThousandths(rgb) < limit) != settings.invert;
         rgb[0] = rgb[1] = rgb[2] = black ? 0 : 255;
