@@ -1,5 +1,5 @@
 // The main window's menu bar: File (Open..., Open Recent, Paste, Quit), View (Fit to Pane,
-// Actual Size, Zoom In, Zoom Out), Settings (Reset to defaults) and Help (Guide, About),
+// Actual Size, Zoom In, Zoom Out), Picture (Turn Left, Turn Right, Mirror, Clear Crop), Settings (Reset to defaults) and Help (Guide, About),
 // with their keys. Open, Paste, Quit, the zooms and About use the library's ids.
 #pragma once
 
@@ -11,6 +11,11 @@ extern const int kRecentMenuId;
 extern const int kResetMenuId;
 extern const int kFitMenuId;
 extern const int kGuideMenuId;
+// The Picture menu's: turn left, turn right, mirror, clear the crop.
+extern const int kTurnLeftMenuId;
+extern const int kTurnRightMenuId;
+extern const int kMirrorMenuId;
+extern const int kClearCropMenuId;
 
 // The menu bar, with `recent` listed under Open Recent.
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent);

@@ -29,6 +29,7 @@ RunSettings RunSettingsOf(const PanelState& state)
     settings.ground = state.ground;
     settings.detail = state.detail;
     settings.threshold = state.automaticThreshold ? kAutomaticThreshold : state.threshold;
+    settings.frame = state.frame;
 
     settings.columns = state.columnsOn ? state.columns : kNoSize;
     settings.rows = state.rowsOn ? state.rows : kNoSize;
