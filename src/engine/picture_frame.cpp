@@ -35,11 +35,6 @@ wxRect Mirrored(const wxRect& rect, const wxSize& size)
 
 } // namespace
 
-bool operator==(const PictureFrame& a, const PictureFrame& b)
-{
-    return a.crop == b.crop && Quarter(a.quarterTurns) == Quarter(b.quarterTurns) && a.mirror == b.mirror;
-}
-
 wxRect CropArea(int width, int height, const PictureFrame& frame)
 {
     const wxRect whole(0, 0, width, height);

@@ -16,7 +16,11 @@ struct PictureFrame {
     bool IsNone() const { return crop.IsEmpty() && quarterTurns == 0 && !mirror; }
 };
 
-bool operator==(const PictureFrame& a, const PictureFrame& b);
+// Turns count modulo four. Inline: the settings' comparison needs nothing else of this.
+inline bool operator==(const PictureFrame& a, const PictureFrame& b)
+{
+    return a.crop == b.crop && ((a.quarterTurns % 4) + 4) % 4 == ((b.quarterTurns % 4) + 4) % 4 && a.mirror == b.mirror;
+}
 inline bool operator!=(const PictureFrame& a, const PictureFrame& b) { return !(a == b); }
 
 // The crop of `frame` clipped to a `width` x `height` picture: the whole picture when
