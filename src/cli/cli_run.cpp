@@ -15,6 +15,7 @@
 #include <wx/init.h>
 
 #include "cli/batch_run.h"
+#include "cli/frame_options.h"
 #include "cli/output_check.h"
 #include "picture/picture_input.h"
 #include "output/replacing_file.h"
@@ -187,8 +188,10 @@ int RunCli(const CliOptions& options, CliStreams& io)
     ArrivingPicture& picture = *opening.picture;
     // The picture has its size once opened: a size it cannot be scaled to is refused
     // before anything is decoded or written.
-    const wxString sizeProblem =
-        ScaledSizeProblem(picture.Image().GetWidth(), picture.Image().GetHeight(), options.settings);
+    const std::string cropProblem = CropProblem(picture.Image().GetSize(), options.settings.frame);
+    if (!cropProblem.empty())
+        return Report(io, cropProblem, kExitUsage);
+    const wxString sizeProblem = FramedSizeProblem(picture.Image(), options.settings);
     if (!sizeProblem.empty())
         return Report(io, sizeProblem.utf8_string(), kExitUsage);
 

@@ -14,6 +14,7 @@
 // meets it, so the messages are ours and the first problem, --help or --version decides.
 #include <CLI/CLI.hpp>
 
+#include "cli/frame_options.h"
 #include "common/shown_name.h"
 #include "picture/format_table.h"
 
@@ -281,6 +282,22 @@ std::vector<OptionEntry> OptionEntries()
          [](CliOptions& o, const std::string& option, const std::string& value) {
              o.settings.rows = static_cast<int>(ReadNumber(option, value, kRowsRange));
          }},
+        {0, "--crop", "WxH+X+Y",
+         "convert only the W x H pixels from X, Y of the picture as shown\n(clipped to the picture), before "
+         "--rotate and --mirror",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             const std::string problem = ReadCrop(option, value, o.settings.frame);
+             if (!problem.empty())
+                 Fail(problem);
+         }},
+        {0, "--rotate", "90|180|270", "turn the picture clockwise by that many degrees",
+         [](CliOptions& o, const std::string& option, const std::string& value) {
+             const std::string problem = ReadRotation(option, value, o.settings.frame);
+             if (!problem.empty())
+                 Fail(problem);
+         }},
+        {0, "--mirror", "", "mirror the picture left to right, after --rotate",
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.frame.mirror = true; }},
         {0, "--target", "NAME|N",
          "group the lines into boxes that fit where they are pasted:\n" + Joined(TargetNames(), ", ", " or ") +
              ",\nor N characters (" + RangeText(kCustomTargetRange) + ")",

@@ -9,6 +9,7 @@
 #include "engine/line_assembly.h"
 #include "engine/parallel_rows.h"
 #include "engine/picture_adjustments.h"
+#include "engine/picture_frame.h"
 #include "engine/progress_ticker.h"
 #include "common/row_feed.h"
 
@@ -110,8 +111,8 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     state.cellTally = CellTally();
     state.solidCellCacheStale = true;
     state.outputText.clear();
-    // A size the picture cannot be scaled to is refused before the run (ScaledSizeProblem).
-    if (!source.IsOk() || !ScaledSizeProblem(source.GetWidth(), source.GetHeight(), options).empty()) {
+    // A size the picture cannot be scaled to is refused before the run (FramedSizeProblem).
+    if (!source.IsOk() || !FramedSizeProblem(source, options).empty()) {
         host.ShowDocument(state.outputText);
         return;
     }
@@ -122,18 +123,20 @@ void RunConversion(const wxImage& source, const ConversionOptions& options, Conv
     // whole picture, no adjustment of its tones, rows handed out in parallel.
     const bool readsWholePicture =
         (options.reading == PictureReading::BlackAndWhite && options.threshold == kAutomaticThreshold) ||
-        options.columns != kNoSize || options.rows != kNoSize || options.adjustments.IsSet();
+        options.columns != kNoSize || options.rows != kNoSize || options.adjustments.IsSet() || !options.frame.IsNone();
     if (arriving && (!parallel || options.blur || readsWholePicture || source.HasAlpha() || source.HasMask())) {
         if (!arriving->WaitForAll())
             return;
         arriving = nullptr;
     }
 
+    // Cropped, turned and mirrored once the whole picture is there (no copy without a frame).
+    const wxImage framed = FramedPicture(source, options.frame);
     // Auto's ground is chosen by the picture's own ink, before the white border joins it.
     const TransparentGround ground =
-        options.ground == TransparentGround::Auto ? GroundFor(source) : options.ground;
+        options.ground == TransparentGround::Auto ? GroundFor(framed) : options.ground;
     // The picture's own tones are adjusted; the border and the transparent ground keep theirs.
-    wxImage picture = ScaleForGrid(source, options);
+    wxImage picture = ScaleForGrid(framed, options);
     AdjustPicture(picture, options.adjustments);
     WorkingPicture working = ChooseWorkingPicture(picture, options.border, options.blur);
     const int margin = working.margin;

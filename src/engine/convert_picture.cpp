@@ -89,7 +89,7 @@ ConversionResult ConvertPicture(const wxImage& source, const RunSettings& settin
                                 RunObserver& observer, RowFeed* arriving)
 {
     ConversionResult result;
-    result.sizeProblem = ScaledSizeProblem(source.GetWidth(), source.GetHeight(), settings);
+    result.sizeProblem = FramedSizeProblem(source, settings);
     if (!result.sizeProblem.empty())
         return result;
     RunState state;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/grid_size.h"
+#include "engine/picture_frame.h"
 
 int MessageWidthColumns(const PasteTarget& target, wchar_t fill)
 {
@@ -45,10 +46,14 @@ int LargestFittingColumns(const wxImage& picture, const RunSettings& settings, i
     return LargestFittingColumns(picture, settings, control);
 }
 
-int LargestFittingColumns(const wxImage& picture, const RunSettings& settings, const RunControl& control)
+int LargestFittingColumns(const wxImage& whole, const RunSettings& wholeSettings, const RunControl& control)
 {
-    if (!picture.IsOk())
+    if (!whole.IsOk())
         return 0;
+    // Framed once for all the candidate runs.
+    const wxImage picture = FramedPicture(whole, wholeSettings.frame);
+    RunSettings settings = wholeSettings;
+    settings.frame = PictureFrame();
     bool stopped = false;
     const auto fits = [&](int columns) { return EveryLineFits(picture, settings, columns, control, stopped); };
     int widest = settings.columns != kNoSize ? settings.columns

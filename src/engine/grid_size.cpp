@@ -131,6 +131,12 @@ wxString ScaledSizeProblem(int width, int height, const PictureSettings& setting
     return problem;
 }
 
+wxString FramedSizeProblem(const wxImage& picture, const PictureSettings& settings)
+{
+    const wxSize framed = FramedSize(picture.GetWidth(), picture.GetHeight(), settings.frame);
+    return ScaledSizeProblem(framed.GetWidth(), framed.GetHeight(), settings);
+}
+
 wxImage ScaleForGrid(const wxImage& picture, const PictureSettings& settings)
 {
     if (!picture.IsOk())

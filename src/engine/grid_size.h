@@ -44,6 +44,10 @@ int64_t ScaledRunMemory(int width, int height, const PictureSettings& settings);
 // user's words, naming the most columns (or rows) that fit; empty when it can.
 wxString ScaledSizeProblem(int width, int height, const PictureSettings& settings);
 
+// ScaledSizeProblem for `picture` once cropped and turned by `settings.frame` (an image
+// that IsOk()): what a run of it with `settings` meets.
+wxString FramedSizeProblem(const wxImage& picture, const PictureSettings& settings);
+
 // `picture` scaled to ScaledPictureSize (area averaging when it shrinks), or itself when
 // no size is asked for or the size is its own.
 wxImage ScaleForGrid(const wxImage& picture, const PictureSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "engine/image_preparation.h"
 #include "engine/picture_adjustments.h"
+#include "engine/picture_frame.h"
 #include "engine/tone.h"
 
 namespace {
@@ -32,9 +33,12 @@ wxImage Adjusted(const wxImage& picture, const PictureAdjustments& adjustments)
 
 } // namespace
 
-wxImage ReadingPreview(const wxImage& original, const PictureSettings& settings)
+wxImage ReadingPreview(const wxImage& whole, const PictureSettings& settings)
 {
-    const wxImage picture = Adjusted(original, settings.adjustments);
+    PictureFrame turns = settings.frame;
+    turns.crop = wxRect();
+    const wxImage adjusted = Adjusted(whole, settings.adjustments);
+    const wxImage picture = FramedPicture(adjusted, turns);
     if (!picture.IsOk() || settings.reading == PictureReading::AsDrawn)
         return picture;
     wxImage preview = Opaque(picture, settings.ground);
@@ -48,8 +52,12 @@ wxImage ReadingPreview(const wxImage& original, const PictureSettings& settings)
         }
         return preview;
     }
-    const int32_t limit = settings.threshold == kAutomaticThreshold ? AutomaticLuminanceLimit(preview)
-                                                                     : LuminanceLimitForPercent(settings.threshold);
+    // The run takes the automatic threshold from the cropped part alone.
+    const bool cropped = !settings.frame.crop.IsEmpty();
+    const int32_t limit =
+        settings.threshold != kAutomaticThreshold ? LuminanceLimitForPercent(settings.threshold)
+        : cropped ? AutomaticLuminanceLimit(Opaque(FramedPicture(adjusted, settings.frame), settings.ground))
+                  : AutomaticLuminanceLimit(preview);
     for (size_t i = 0; i < count; ++i, rgb += 3) {
         const bool black = (LuminanceThousandths(rgb) < limit) != settings.invert;
         rgb[0] = rgb[1] = rgb[2] = black ? 0 : 255;

@@ -9,7 +9,10 @@
 // white: the picture split into black and white; as drawn: the picture itself. Transparent
 // parts come out white and the result has no alpha. The picture's tones are adjusted
 // first, as a run adjusts them. `picture` is usually a copy scaled to the view; the
-// automatic threshold and the ends of auto levels are then taken from that copy.
+// automatic threshold and the ends of auto levels are then taken from that copy. The result
+// is the whole picture turned and mirrored by settings.frame; its crop, in the pixels of
+// `picture`, is left to the caller to show, but the automatic threshold is taken from the
+// cropped part.
 wxImage ReadingPreview(const wxImage& picture, const PictureSettings& settings);
 
 // The threshold that Black and white picks by itself for `picture` with `adjustments`, in

@@ -36,6 +36,7 @@ bool MakeTheSameArt(const RunSettings& a, const RunSettings& b)
     return a.border == b.border && a.blur == b.blur && a.gridWidth == b.gridWidth &&
            a.gridHeight == b.gridHeight && a.reading == b.reading && a.detail == b.detail &&
            a.threshold == b.threshold && a.invert == b.invert && a.ground == b.ground && a.adjustments == b.adjustments && a.columns == b.columns && a.rows == b.rows && a.fontProfile == b.fontProfile &&
+           a.frame == b.frame &&
            a.tintThreshold == b.tintThreshold && a.fillChar == b.fillChar && a.speedMode == b.speedMode &&
            a.blockMode == b.blockMode && a.splitLines == b.splitLines &&
            (!a.splitLines || a.splitMaximum == b.splitMaximum) && SameTarget(a.target, b.target);

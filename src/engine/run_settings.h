@@ -8,6 +8,7 @@
 
 #include "engine/font_profile.h"
 #include "engine/paste_target.h"
+#include "engine/picture_frame.h"
 
 // An inclusive range of whole numbers.
 struct SettingRange {
@@ -129,6 +130,8 @@ struct PictureSettings {
     // and the grid's cells take the profile's proportions; none: the footprint table's
     // fitting on the grid of the settings alone.
     std::optional<FontProfileId> fontProfile;
+    // The part of the picture converted and which way up; none: the picture as read.
+    PictureFrame frame;
 };
 
 // Every setting of one run, as the panel stands at start-up unless changed.

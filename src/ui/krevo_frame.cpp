@@ -19,6 +19,7 @@
 #include <wx/statusbr.h>
 #include <wx/webview.h>
 
+#include "engine/picture_frame.h"
 #include "engine/reading_preview.h"
 #include "output/art_description.h"
 #include "output/art_picture.h"
@@ -33,6 +34,7 @@
 #include "ui/image_pane.h"
 #include "ui/main_menu.h"
 #include "ui/picture_drop.h"
+#include "ui/picture_framing.h"
 #include "ui/picture_group.h"
 #include "ui/picture_opener.h"
 #include "ui/picture_reader.h"
@@ -83,7 +85,7 @@ DocumentLook LookOf(bool darkBackground)
 bool SameReading(const PictureSettings& a, const PictureSettings& b)
 {
     return a.reading == b.reading && a.invert == b.invert && a.detail == b.detail && a.threshold == b.threshold &&
-           a.ground == b.ground && a.adjustments == b.adjustments;
+           a.ground == b.ground && a.adjustments == b.adjustments && a.frame == b.frame;
 }
 
 wxString NoArtYetText()
@@ -260,6 +262,12 @@ void KrevoImgFrame::BindHandlers()
             FollowPanel();
         },
         kResetMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_image->Turn(-1); }, kTurnLeftMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_image->Turn(1); }, kTurnRightMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_image->Mirror(); }, kMirrorMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_image->ClearCrop(); }, kClearCropMenuId);
+    for (int command : {kTurnLeftMenuId, kTurnRightMenuId, kMirrorMenuId, kClearCropMenuId})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_picture.IsOk()); }, command);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowGuide(this); }, kGuideMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(this); }, wxID_ABOUT);
@@ -282,6 +290,7 @@ void KrevoImgFrame::ConnectPanes()
     m_artBar->onCopy = [this] { OnCopy(); };
     m_artBar->onSaveAs = [this] { OnSaveAs(); };
     m_artBar->onUseFittingColumns = [this] { OnUseFittingColumns(); };
+    m_image->onFrameChanged = [this] { OnFrameChanged(); };
     m_artBar->onSizeNeeded = [this](const wxSize& size) {
         // The docking manager lays the panes out again once this change of size is over.
         if (FitArtBarPane(*m_aui, m_artBar, size))
@@ -410,6 +419,7 @@ PanelState KrevoImgFrame::CurrentPanelState() const
     m_pictureGroup->ReadState(state);
     m_sizeGroup->ReadState(state);
     m_artBar->ReadState(state);
+    state.frame = m_image->Frame();
     return state;
 }
 
@@ -436,6 +446,7 @@ void KrevoImgFrame::ApplyPanelState(const PanelState& state)
     m_pictureGroup->ApplyState(state);
     m_sizeGroup->ApplyState(state);
     m_artBar->ApplyState(state);
+    m_image->SetFrame(state.frame);
     m_model.Take(state);
     ShowWaysToGroupLines();
     KeepPanelInRecord();
@@ -468,6 +479,16 @@ void KrevoImgFrame::FollowPanelLater()
     // Once the event that made the change is over: a click queued with it (Calculate)
     // comes first.
     CallAfter([this] { FollowPanel(); });
+}
+
+void KrevoImgFrame::OnFrameChanged()
+{
+    // Black and white's automatic threshold, as the run takes it: from the cropped part.
+    if (m_picture.IsOk()) {
+        const PictureFrame onView = FrameOnCopy(m_image->Frame(), m_picture.GetSize(), m_viewPicture.GetSize());
+        m_pictureGroup->SetAutomaticThreshold(AutomaticThresholdPercent(FramedPicture(m_viewPicture, onView)));
+    }
+    OnSettingChanged(SettingChange::Made);
 }
 
 void KrevoImgFrame::OnPasteTargetChosen()
@@ -527,6 +548,8 @@ void KrevoImgFrame::ShowReading(bool always)
     // picture is light, so it looks like the reading for a light ground, shown here.
     PictureSettings settings = m_model.Settings();
     settings.invert = ReadsInverted(settings.reading, m_model.State().invert, false);
+    if (m_picture.IsOk())
+        settings.frame = FrameOnCopy(settings.frame, m_picture.GetSize(), m_viewPicture.GetSize());
     if (!always && SameReading(settings, m_readingShown))
         return;
     // Black and white picks its threshold from the adjusted picture (the one read with the
@@ -738,6 +761,9 @@ void KrevoImgFrame::SetPicture(const wxImage& picture)
 
 void KrevoImgFrame::KeepPicture(const wxImage& picture, const wxImage& viewCopy, int automaticThreshold)
 {
+    // A new picture is converted whole, as it stands.
+    m_image->NewPicture(picture.IsOk() ? picture.GetSize() : wxSize());
+    ReadPanel();
     m_picture = picture;
     m_picturePath.clear();
     // A description is the picture's own.

@@ -113,6 +113,8 @@ private:
     // shown, and the art following (now, or once the change has settled).
     void OnSettingChanged(SettingChange change);
     void ShowWaysToGroupLines();
+    // The image pane's crop, turns or mirror changed.
+    void OnFrameChanged();
     void OnPasteTargetChosen();
     void OnUseFittingColumns();
     void OnDarkBackground();

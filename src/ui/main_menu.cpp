@@ -12,6 +12,10 @@ const int kGuideMenuId = wxNewId();
 const int kCopyMenuId = wxNewId();
 const int kCopyPictureMenuId = wxNewId();
 const int kAddDescriptionMenuId = wxNewId();
+const int kTurnLeftMenuId = wxNewId();
+const int kTurnRightMenuId = wxNewId();
+const int kMirrorMenuId = wxNewId();
+const int kClearCropMenuId = wxNewId();
 
 wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
 {
@@ -41,10 +45,18 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
     view->Append(wxID_ZOOM_IN, _("Zoom &In  (Ctrl+Plus)"), _("Show the art larger"));
     view->Append(wxID_ZOOM_OUT, _("Zoom &Out  (Ctrl+Minus)"), _("Show the art smaller"));
 
+    auto* picture = new wxMenu;
+    picture->Append(kTurnLeftMenuId, _("Turn &Left\tCtrl+Shift+R"), _("Turn the picture a quarter anticlockwise"));
+    picture->Append(kTurnRightMenuId, _("Turn &Right\tCtrl+R"), _("Turn the picture a quarter clockwise"));
+    picture->Append(kMirrorMenuId, _("&Mirror\tCtrl+M"), _("Mirror the picture left to right"));
+    picture->Append(kClearCropMenuId, _("&Clear Crop  (Esc)"),
+                    _("Convert the whole picture again; drag on the picture to crop it"));
+
     auto* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
     bar->Append(edit, _("&Edit"));
     bar->Append(view, _("&View"));
+    bar->Append(picture, _("&Picture"));
     bar->Append(settings, _("&Settings"));
     auto* help = new wxMenu;
     help->Append(kGuideMenuId, _("&Guide\tF1"), _("How to turn a picture into art"));

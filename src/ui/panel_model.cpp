@@ -30,6 +30,7 @@ RunSettings RunSettingsOf(const PanelState& state)
     settings.adjustments = state.adjustments;
     settings.detail = state.detail;
     settings.threshold = state.automaticThreshold ? kAutomaticThreshold : state.threshold;
+    settings.frame = state.frame;
 
     settings.columns = state.columnsOn ? state.columns : kNoSize;
     settings.rows = state.rowsOn ? state.rows : kNoSize;
@@ -60,9 +61,10 @@ wxString EstimateText(const wxImage& picture, const PictureSettings& settings)
     if (!picture.IsOk())
         return wxString();
     // A size the picture cannot be scaled to makes no art: no size is shown for it.
-    if (!ScaledSizeProblem(picture.GetWidth(), picture.GetHeight(), settings).empty())
+    if (!FramedSizeProblem(picture, settings).empty())
         return _("Resulting number of chars/lines:\nnone: the size asked for is too large");
-    const GridSize grid = EstimatedGrid(picture.GetWidth(), picture.GetHeight(), settings);
+    const wxSize framed = FramedSize(picture.GetWidth(), picture.GetHeight(), settings.frame);
+    const GridSize grid = EstimatedGrid(framed.GetWidth(), framed.GetHeight(), settings);
     return wxString::Format(_("Resulting number of chars/lines:\nWidth: %i root-chars/line\nHeight: %i lines"),
                             grid.columns, grid.rows);
 }
@@ -75,5 +77,5 @@ void PanelModel::Take(const PanelState& state)
 
 wxString PanelModel::SizeProblem(const wxImage& picture) const
 {
-    return ScaledSizeProblem(picture.GetWidth(), picture.GetHeight(), m_settings);
+    return picture.IsOk() ? FramedSizeProblem(picture, m_settings) : wxString();
 }

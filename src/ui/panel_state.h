@@ -45,4 +45,6 @@ struct PanelState {
     int target = 0; // index into kPasteTargets, or kCustomTargetIndex
     long customCharacters = kCustomTargetStart;
     bool darkBackground = false;
+    // The image pane's crop, turns and mirror: for the picture shown only, never remembered.
+    PictureFrame frame;
 };

@@ -168,6 +168,38 @@ TEST(ArrivingConversion, RowsAreReadOnlyOnceAnnounced)
     }
 }
 
+// A cropped or turned picture is framed once the whole of it is there: rows announced
+// late still make the art of the picture framed beforehand.
+TEST(ArrivingConversion, AFramedPictureWaitsForTheWholePicture)
+{
+    const wxImage picture = MakePicture(300, 260, 5);
+    PictureFrame turned;
+    turned.quarterTurns = 1;
+    PictureFrame cropped;
+    cropped.crop = wxRect(40, 30, 200, 200);
+    cropped.mirror = true;
+    for (const PictureFrame& frame : {turned, cropped}) {
+        RunSetup s;
+        s.threads = 2;
+        s.frame = frame;
+        const RunResult expected = RunRecorded(picture, s);
+        wxImage target(picture.GetWidth(), picture.GetHeight(), true);
+        RowFeed feed(picture.GetHeight());
+        std::thread writer([&] {
+            const size_t stride = static_cast<size_t>(picture.GetWidth()) * 3;
+            for (int row = 0; row < picture.GetHeight(); row += 20) {
+                const int rows = std::min(20, picture.GetHeight() - row);
+                std::copy_n(picture.GetData() + row * stride, rows * stride, target.GetData() + row * stride);
+                feed.Publish(row + rows);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        const RunResult got = RunRecorded(target, s, &feed);
+        writer.join();
+        ExpectSameRun(got, expected);
+    }
+}
+
 TEST(ArrivingConversion, AFeedThatFailsEndsTheRunWithoutADocument)
 {
     const wxImage picture = MakePicture(200, 300, 9);

@@ -55,6 +55,7 @@ RunResult RunRecorded(const wxImage& picture, const RunSetup& setup, RowFeed* ar
     options.threshold = setup.percent;
     options.invert = setup.invert;
     options.fontProfile = setup.fontProfile;
+    options.frame = setup.frame;
     options.workerThreads = setup.threads;
     options.countSolidCells = true; // so that runs compare their counts of dark cells too
     options.tickInterval = std::chrono::milliseconds(0);

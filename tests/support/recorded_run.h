@@ -33,6 +33,8 @@ struct RunSetup {
     bool invert = false;
     // Photo and Black and white fitted in this place's font; none: on the grid.
     std::optional<FontProfileId> fontProfile;
+    // Cropped, turned and mirrored before it is read.
+    PictureFrame frame;
     // More than one: the host declares its settings fixed, so that rows may run in parallel.
     int threads = 1;
 };
