@@ -255,11 +255,13 @@ void KrevoWebControl::MeasureContent()
     if (!m_view || !m_loaded || !m_scripts)
         return;
     // The text's own box (a block is as wide as the view, whatever its text), its lines kept
-    // whole (they would wrap where the view is narrower), the pictures in it (a drawing of
-    // the art), and the page's margin on the far sides as on the near ones.
+    // whole (they would wrap where the view is narrower), and the page's margin on the far
+    // sides as on the near ones. A page with a drawing of the art shows the drawing: the text
+    // over it is transparent, there to be selected, and the web view may lay it out wider
+    // than the drawing (it gives some marks an advance), so the drawing alone is measured.
     m_scripts->Run("(function(){var b=document.body;if(!b)return '';b.style.whiteSpace='nowrap';"
                    "var g=document.createRange();g.selectNodeContents(b);var e=g.getBoundingClientRect();"
-                   "var R=e.right,B=e.bottom;"
+                   "var R=0,B=0;if(!document.images.length){R=e.right;B=e.bottom;}"
                    "for(var i=0;i<document.images.length;++i){var r=document.images[i].getBoundingClientRect();"
                    "R=Math.max(R,r.right);B=Math.max(B,r.bottom);}"
                    "var x=window.scrollX,y=window.scrollY;"

@@ -16,7 +16,11 @@ wxString GuideText()
              "2. Choose how the picture is read, under Picture: As drawn for drawings and logos, "
              "Photo for photographs (Detail sets how much of the picture's texture is kept), Black "
              "and white for a sharp outline at a threshold. Invert reads a light drawing on a dark "
-             "ground.\n"
+             "ground. Brightness, Contrast, Gamma and Auto levels lift a dark or flat photo; Transparent "
+             "parts chooses what a logo's see-through ground becomes.\n"
+             "\n"
+             "Only part of the picture? Drag a rectangle on the picture (Esc clears it); the Picture "
+             "menu turns and mirrors it.\n"
              "\n"
              "3. Choose the size: the sliders set the cells' size, or Size in characters gives the "
              "art a number of columns or rows.\n"
@@ -29,9 +33,12 @@ wxString GuideText()
              "at its own size, Ctrl+Plus and Ctrl+Minus zoom.\n"
              "\n"
              "6. Copy it (Ctrl+Shift+C), a box at a time where the place takes boxes, or save it "
-             "(Ctrl+S) as text or as a page.\n"
+             "(Ctrl+S) as text, as a page or as a PNG picture; Edit > Copy as picture puts the art on "
+             "the clipboard as it will be seen. A Description travels with the art for people who use "
+             "screen readers: in the saved page, in the picture, and as a last line of the copied text "
+             "when Edit > Add description when copying is ticked.\n"
              "\n"
-             "Settings > Reset to defaults puts every setting back as at the first start.");
+             "Edit > Reset settings to defaults puts every setting back as at the first start.");
 }
 
 void ShowGuide(wxWindow* parent)

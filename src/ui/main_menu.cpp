@@ -35,8 +35,10 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
     edit->AppendSeparator();
     edit->AppendCheckItem(kAddDescriptionMenuId, _("Add &description when copying"),
                           _("Copy adds the art's description as its last line"));
-    auto* settings = new wxMenu;
-    settings->Append(kResetMenuId, _("&Reset to defaults"), _("Put every setting back as at the first start"));
+    // Reset sits here rather than in a menu of its own: the menu bar stays narrow enough for
+    // the window's smallest width.
+    edit->AppendSeparator();
+    edit->Append(kResetMenuId, _("&Reset settings to defaults"), _("Put every setting back as at the first start"));
 
     // The zoom keys are the window's own (see PreviewZoomKeys): named here, not bound twice.
     auto* view = new wxMenu;
@@ -57,7 +59,6 @@ wxMenuBar* MakeMainMenuBar(wxFileHistory& recent)
     bar->Append(edit, _("&Edit"));
     bar->Append(view, _("&View"));
     bar->Append(picture, _("&Picture"));
-    bar->Append(settings, _("&Settings"));
     auto* help = new wxMenu;
     help->Append(kGuideMenuId, _("&Guide\tF1"), _("How to turn a picture into art"));
     help->Append(wxID_ABOUT, _("&About"), _("The program's name, version and licence"));

@@ -1,6 +1,6 @@
 // The main window's menu bar: File (Open..., Open Recent, Paste, Quit), Edit (Copy, Copy as
-// picture, Add description when copying), View (Fit to Pane, Actual Size, Zoom In, Zoom Out),
-// Picture (Turn Left, Turn Right, Mirror, Clear Crop), Settings (Reset to defaults) and Help
+// picture, Add description when copying, Reset settings to defaults), View (Fit to Pane,
+// Actual Size, Zoom In, Zoom Out), Picture (Turn Left, Turn Right, Mirror, Clear Crop) and Help
 // (Guide, About),
 // with their keys. Open, Paste, Quit, the zooms and About use the library's ids.
 #pragma once

@@ -346,7 +346,7 @@ TEST_F(OpeningWaysTest, FileMenuOffersOpenRecentPasteAndResetWithTheirKeys)
         {wxID_OPEN, "Open...", "Ctrl+O"},
         {static_cast<int>(kRecentMenuId), "Open Recent", ""},
         {wxID_PASTE, "Paste", "Ctrl+V"},
-        {static_cast<int>(kResetMenuId), "Reset to defaults", ""},
+        {static_cast<int>(kResetMenuId), "Reset settings to defaults", ""},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.label);
