@@ -198,6 +198,13 @@ TEST_F(PreviewZoomTest, LargeArtIsFittedToThePaneUntilAZoomIsChosen)
     ASSERT_TRUE(WaitForRun());
     EXPECT_TRUE(krevo_test::PumpEventsUntil([&] { return Zoom() < 0.9 && drawingShownWhole() == "yes"; }, 10000))
         << Zoom() << " " << zoomText().utf8_string();
+    // Fitted to the drawing: it reaches across the view one way or the other (the transparent
+    // text over it may be laid out wider, and must not make the drawing smaller).
+    wxString fills;
+    View()->RunScript("(function(){var r=document.images[0].getBoundingClientRect();"
+                      "return (r.right>=0.85*window.innerWidth||r.bottom>=0.85*window.innerHeight)?'yes':'no';})()",
+                      &fills);
+    EXPECT_EQ(fills, "yes") << Zoom();
     const double fitted = Zoom();
     EXPECT_EQ(zoomText(), wxString::Format("Fit: %d%%", static_cast<int>(std::lround(fitted * 100))));
 
