@@ -9,19 +9,9 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
+#include "output/cairo_handles.h"
 
 namespace {
-
-template <typename T, void (*Release)(T*)>
-struct Releaser {
-    void operator()(T* p) const
-    {
-        if (p != nullptr)
-            Release(p);
-    }
-};
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo_surface_destroy>>;
-using ContextHandle = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
 
 // The character reference at the start of `text` ("&amp;", "&#160;", "&#xA0;"), appended to
 // `out`; returns its length, or 0 when `text` starts with no reference known here.

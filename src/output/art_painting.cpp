@@ -7,24 +7,9 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
+#include "output/cairo_handles.h"
 
 namespace {
-
-template <typename T, void (*Release)(T*)>
-struct Releaser {
-    void operator()(T* p) const
-    {
-        if (p != nullptr)
-            Release(p);
-    }
-};
-void ReleaseObject(void* object)
-{
-    g_object_unref(object);
-}
-template <typename T>
-using GObjectHandle = std::unique_ptr<T, Releaser<void, ReleaseObject>>;
-using FontHandle = std::unique_ptr<PangoFontDescription, Releaser<PangoFontDescription, pango_font_description_free>>;
 
 void SetColour(cairo_t* cr, uint32_t rgb)
 {

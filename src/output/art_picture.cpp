@@ -10,19 +10,9 @@
 
 #include "output/art_drawing.h"
 #include "output/art_painting.h"
+#include "output/cairo_handles.h"
 
 namespace {
-
-template <typename T, void (*Release)(T*)>
-struct Releaser {
-    void operator()(T* p) const
-    {
-        if (p != nullptr)
-            Release(p);
-    }
-};
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo_surface_destroy>>;
-using ContextHandle = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
 
 // The encoder's state and where its bytes go. libpng reports errors by jumping back to the
 // setjmp of the call that failed: every call into it below is made from a function of its
