@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cairo_handles.h"
+#include "output/cairo_handles.h"
 
 class Montage {
 public:

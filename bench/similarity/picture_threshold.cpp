@@ -1,6 +1,6 @@
 #include "picture_threshold.h"
 
-#include "cairo_handles.h"
+#include "output/cairo_handles.h"
 #include "grey_image.h"
 
 bool WriteThresholdedPng(const std::string& from, const std::string& to, int percent)

@@ -36,7 +36,7 @@ TargetRenderer::TargetRenderer(const RenderProfile& profile, const std::string& 
     m_descent = std::round(pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE));
     pango_font_metrics_unref(metrics);
 
-    ObjectHandle<PangoFont> loaded(pango_context_load_font(m_context.get(), m_font));
+    GObjectHandle<PangoFont> loaded(pango_context_load_font(m_context.get(), m_font));
     if (loaded) {
         PangoFontDescription* used = pango_font_describe_with_absolute_size(loaded.get());
         char* name = pango_font_description_to_string(used);
@@ -57,9 +57,9 @@ TargetRenderer::~TargetRenderer()
     FcConfigDestroy(m_config);
 }
 
-ObjectHandle<PangoLayout> TargetRenderer::Layout(const std::string& text) const
+GObjectHandle<PangoLayout> TargetRenderer::Layout(const std::string& text) const
 {
-    ObjectHandle<PangoLayout> layout(pango_layout_new(m_context.get()));
+    GObjectHandle<PangoLayout> layout(pango_layout_new(m_context.get()));
     pango_layout_set_font_description(layout.get(), m_font);
     pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
     return layout;
@@ -73,7 +73,7 @@ double TargetRenderer::BaselineOffset() const
 
 void TargetRenderer::Draw(cairo_t* cr, const std::string& row, double x, double boxTop) const
 {
-    ObjectHandle<PangoLayout> layout = Layout(row);
+    GObjectHandle<PangoLayout> layout = Layout(row);
     const double baseline = pango_layout_get_baseline(layout.get()) / double(PANGO_SCALE);
     cairo_move_to(cr, x, boxTop + BaselineOffset() - baseline);
     pango_cairo_show_layout(cr, layout.get());

@@ -11,7 +11,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
-#include "cairo_handles.h"
+#include "output/cairo_handles.h"
 #include "rendered_art.h"
 
 class TargetRenderer {
@@ -33,15 +33,15 @@ public:
     double Descent() const { return m_descent; }
 
 private:
-    ObjectHandle<PangoLayout> Layout(const std::string& text) const;
+    GObjectHandle<PangoLayout> Layout(const std::string& text) const;
     // Top of the line box to the baseline.
     double BaselineOffset() const;
     void Draw(cairo_t* cr, const std::string& row, double x, double boxTop) const;
 
     RenderProfile m_profile;
     FcConfig* m_config = nullptr;
-    ObjectHandle<PangoFontMap> m_fontMap;
-    ObjectHandle<PangoContext> m_context;
+    GObjectHandle<PangoFontMap> m_fontMap;
+    GObjectHandle<PangoContext> m_context;
     PangoFontDescription* m_font = nullptr;
     std::string m_fontName;
     double m_advance = 0;
